@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the program and the tests need (idempotent, as root).
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config python3 git ca-certificates
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  libzip-dev zip unzip
+  libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xinput-dev libxcb-keysyms1-dev
+  libxcb-randr0-dev libxcb-res0-dev libxcb-xtest0-dev libxcb-xfixes0-dev libx11-dev libx11-xcb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb openbox xdotool x11-utils x11-xserver-utils x11-apps xterm trayer
+  fonts-dejavu-core imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,21 @@
+// Which desktop windows the program manages, and which executable owns a window.
+#pragma once
+
+#include "desktop/WindowHandle.h"
+
+#include <QString>
+#include <QVector>
+
+/// A window the program records, arranges and restores: not null, visible (minimised counts),
+/// with a non-empty title, and not the task bar or desktop window.
+bool IsManagedWindow(WindowHandle window);
+/// Every top-level window that passes `IsManagedWindow`, topmost first.
+QVector<WindowHandle> ManagedWindows();
+/// Full path of the executable owning the window; empty when it cannot be found.
+QString ExecutablePathOf(WindowHandle window);
+/// Full path of this program's executable; empty on failure.
+QString OwnExecutablePath();
+/// The file-name part of this program's executable path; empty until `InitOwnExecutableName` ran.
+const QString& OwnExecutableName();
+/// Sets `OwnExecutableName` from `OwnExecutablePath` while it is still empty; later calls do nothing.
+void InitOwnExecutableName();

@@ -1,0 +1,126 @@
+// An in-memory desktop that behaves like the real platform and logs every call, for tests.
+#pragma once
+
+#include "desktop/WindowSystem.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+/// One window of the fake desktop.
+struct FakeWindow
+{
+    WindowHandle hwnd = 0; // 0: the desktop assigns the next free handle
+    QString title;
+    QString className = QStringLiteral("FakeClass");
+    PlatformRect rect;       // outer rectangle now
+    PlatformRect normalRect; // restored-state rectangle; defaults to `rect`
+    quint32 showState = kShowNormal;
+    bool visible = true;
+    bool resizable = true;
+    quint32 pid = 0;
+};
+
+class FakeWindowSystem : public WindowSystem
+{
+    Q_OBJECT
+
+public:
+    /// Where a minimised window is parked, far outside every screen.
+    static constexpr PlatformRect kParking{-32000, -32000, -31840, -31972};
+
+    FakeWindowSystem();
+    ~FakeWindowSystem() override;
+
+    // ---- Building the desktop ---------------------------------------------------------------
+    void AddScreen(const QRect& geometry, const QRect& available);
+    void SetPrimaryScreen(int index) { primary = index; }
+    /// Adds a window at the top of the z-order and answers its handle.
+    WindowHandle AddWindow(FakeWindow window);
+    void RemoveWindow(WindowHandle window);
+    /// A process and its executable; an empty path is a process that cannot be inspected.
+    void AddProcess(quint32 pid, const QString& executable);
+    /// Starting `executable` succeeds and, after `enumerationsUntilShown` further enumerations,
+    /// makes `window` appear (owned by a new process of that executable). Several launches queue
+    /// several windows.
+    void AddLaunchable(const QString& executable, const FakeWindow& window, int enumerationsUntilShown = 1);
+    void SetOwnExecutablePath(const QString& path) { ownPath = path; }
+    void SetKeyDown(int virtualKey, bool down);
+    /// A hotkey that another client holds: registering it fails.
+    void SetKeyTaken(int virtualKey, int modifiers);
+    void SetDesktopPicture(const QImage& picture) { desktopPicture = picture; }
+
+    // ---- Inspecting -------------------------------------------------------------------------
+    const FakeWindow* Find(WindowHandle window) const;
+    FakeWindow* Find(WindowHandle window);
+    /// Handles topmost first.
+    QVector<WindowHandle> ZOrder() const { return zOrder; }
+    /// Every call with its arguments, oldest first, e.g. "SetWindowPos(0x10, 1, 0, 0, 800, 600)".
+    QStringList Calls() const { return calls; }
+    /// The calls whose text starts with one of `prefixes`.
+    QStringList CallsMatching(const QStringList& prefixes) const;
+    void ClearCalls() { calls.clear(); }
+    int EnumerationCount() const { return enumerations; }
+    /// Registered hotkeys: id -> (modifiers, virtual key).
+    QMap<int, QPair<int, int>> RegisteredHotKeys() const { return hotkeys; }
+    /// Simulates the platform delivering a hotkey press (as the real one does on a key press).
+    void PressHotKey(int virtualKey, quint32 modifiers);
+
+    // ---- WindowSystem -----------------------------------------------------------------------
+    QVector<WindowHandle> TopLevelWindows() override;
+    bool IsWindowVisible(WindowHandle window) override;
+    QString WindowText(WindowHandle window) override;
+    QString ClassName(WindowHandle window) override;
+    bool GetWindowRect(WindowHandle window, PlatformRect& rect) override;
+    bool GetWindowPlacement(WindowHandle window, WindowPlacement& placement) override;
+    bool IsResizable(WindowHandle window) override;
+    quint32 ProcessIdOf(WindowHandle window) override;
+    QString ExecutablePathOfProcess(quint32 pid) override;
+    QString OwnExecutablePath() override;
+    bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width,
+                      int height) override;
+    bool ShowWindow(WindowHandle window, quint32 command) override;
+    bool BringToFront(WindowHandle window) override;
+    bool StartProcess(const QString& path) override;
+    QVector<ScreenInfo> Screens() override;
+    int PrimaryScreen() override;
+    QImage GrabDesktop(const QRect& area) override;
+    bool IsKeyDown(int virtualKey) override;
+    bool RegisterHotKey(WindowHandle window, int id, int modifiers, int virtualKey) override;
+    bool UnregisterHotKey(WindowHandle window, int id) override;
+
+private:
+    struct PendingLaunch
+    {
+        QString executable;
+        FakeWindow window;
+        int enumerationsLeft = 0;
+    };
+    struct Launchable
+    {
+        FakeWindow window;
+        int enumerationsUntilShown = 1;
+    };
+
+    void Log(const QString& call) { calls.append(call); }
+    void Raise(WindowHandle window, WindowHandle insertAfter);
+    QRect WorkAreaFor(const PlatformRect& rect) const;
+
+    QVector<ScreenInfo> screens;
+    int primary = 0;
+    QHash<WindowHandle, FakeWindow> windows;
+    QVector<WindowHandle> zOrder; // topmost first
+    QHash<quint32, QString> processes;
+    QHash<QString, Launchable> launchables;
+    QVector<PendingLaunch> pending;
+    QString ownPath = QStringLiteral("/opt/brivane/bin/brivane");
+    QSet<int> keysDown;
+    QSet<QPair<int, int>> keysTaken;
+    QMap<int, QPair<int, int>> hotkeys;
+    QImage desktopPicture;
+    QStringList calls;
+    WindowHandle nextHandle = 0x100;
+    quint32 nextPid = 5000;
+    int enumerations = 0;
+};

@@ -1,0 +1,153 @@
+// The program's single store of state: snapshots, arranging status, main-window shape, layout,
+// arranger, placement cycles, hotkey tables and settings values.
+#pragma once
+
+#include "arrange/Arranger.h"
+#include "arrange/Layout.h"
+#include "desktop/HotKeyConfiguration.h"
+#include "desktop/WindowHandle.h"
+#include "snapshots/ModelHost.h"
+#include "snapshots/ModelStatus.h"
+#include "snapshots/Shape.h"
+#include "snapshots/Snapshot.h"
+#include "snapshots/SnapshotsSerializer.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QSize>
+#include <QVector>
+
+class Model : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The one Model, created on first call (on the GUI thread, with a window-system backend
+    /// installed) and never destroyed.
+    static Model& Instance();
+    /// The program uses `Instance`; tests build their own Models on a fake desktop.
+    Model();
+
+    // ---- Snapshot list ----------------------------------------------------------------------
+    int GetSnapshotCount() const { return snapshots.size(); }
+    int GetMaximumSnapshots() const { return maximumSnapshots; }
+    const QVector<Snapshot>& GetSnapshots() const { return snapshots; }
+    /// Appends a copy and announces it; false (and silent) when the list is full.
+    bool AddSnapshot(const Snapshot& snapshot);
+    /// Removes the snapshot at `index` and announces it; out of range does nothing.
+    void RemoveSnapshot(int index);
+    /// Captures the desktop (with the main window made invisible) and adds it.
+    void TakeSnapshot();
+    /// Restores the snapshot at `index` (if any), raises the main window if on top, goes idle.
+    void RestoreSnapshot(int index);
+    /// Replaces the list with the store's content. False when the store could not be read.
+    bool LoadSnapshots();
+    /// Writes the list to the store. False when it could not be written.
+    bool SaveSnapshots();
+    /// Tiles the desktop's windows; takes a first snapshot when none is held.
+    void Arrange();
+    QSize GetThumbnailSize() const { return thumbnailSize; }
+    void SetSnapshotsPath(const QString& path) { snapshotsPath = path; }
+    QString GetSnapshotsPath() const { return snapshotsPath; }
+    void SetApplication(ModelHost* host) { application = host; }
+    ModelHost* GetApplication() const { return application; }
+    /// Brings the main window to the front when it is set to stay on top.
+    void RaiseMainWindowIfOnTop();
+
+    // ---- Status and shape -------------------------------------------------------------------
+    ModelStatus GetStatus() const { return status; }
+    /// Pool arranging on or off; announces the status every time.
+    void SetPoolArranging(bool on);
+    Shape GetShape() const { return shape; }
+    /// Applies and stores a new shape and announces it; the current shape does nothing.
+    void SetShape(Shape newShape);
+    QSize GetFullSize() const { return fullSize; }
+    void SetFullSize(const QSize& size) { fullSize = size; }
+    QSize GetHorizontalTabSize() const { return horizontalTabSize; }
+    QSize GetVerticalTabSize() const { return verticalTabSize; }
+    QSize GetCompactSize() const { return compactSize; }
+
+    // ---- Settings values --------------------------------------------------------------------
+    bool AlwaysOnTop() const { return alwaysOnTop; }
+    void SetAlwaysOnTop(bool onTop);
+    float TransparencyNotActive() const { return transparencyNotActive; }
+    void SetTransparencyNotActive(float value) { transparencyNotActive = value; }
+    bool SendToSystemTray() const { return sendToSystemTray; }
+    void SetSendToSystemTray(bool on) { sendToSystemTray = on; }
+
+    // ---- Layout and arrangement -------------------------------------------------------------
+    const Layout& GetLayout() const { return layout; }
+    /// The cells under the screen point, mapped onto that screen's work area, nearest first.
+    Layout CellsAtPoint(int x, int y) const;
+    /// Tiles the resizable windows of `snapshot` over the work areas, minimises the others.
+    void ArrangeWindows(const Snapshot& snapshot);
+
+    // ---- Placement commands -----------------------------------------------------------------
+    WindowHandle GetSelectedWindow() const { return selectedWindow; }
+    /// Moves the selected window to the next cell of `position`.
+    void MoveSelectedWindow(int position);
+    /// Moves `window` to the next cell of `position` on the work area of its screen.
+    void MoveWindowToPosition(WindowHandle window, int position);
+    /// Sends the selected window to the next screen, scaled with the work areas.
+    void ChangeScreen();
+    /// Forgets the cycle of `window`: its next command starts at the first cell again.
+    void ForgetPositionCycle(WindowHandle window);
+    /// The position and cell index last given to `window`, if any.
+    bool PositionCycleOf(WindowHandle window, QPair<int, int>& cycle) const;
+
+    // ---- Hotkeys ----------------------------------------------------------------------------
+    HotKeyConfiguration& GetHotKeyConfiguration() { return hotkeys; }
+    const HotKeyConfiguration& GetRegisteredHotkeys() const { return registeredHotkeys; }
+    /// Registers the assignment on the main window, replacing what was registered before. True
+    /// when every platform call succeeded.
+    bool RegisterHotkeys();
+    /// Drops edits to the assignment that were not registered.
+    void RevertHotkeys();
+    /// Runs the action assigned to `key`.
+    void ExecuteHotkey(int key);
+    /// Whether Ctrl and Alt are both held now.
+    static bool CtrlAltHeld();
+
+public slots:
+    /// Remembers the new foreground window as the selected window, unless it is the main window.
+    void OnForegroundChanged(WindowHandle window);
+    /// Does nothing; connected to the application's last-window-closed signal.
+    void OnExit();
+
+signals:
+    void SnapshotAdded(const Snapshot& snapshot);
+    void SnapshotRemoved(int index);
+    void StatusChanged(ModelStatus status);
+    void SnapshotsMaximunNumberReached();
+    void SnapshotsMaximunNumberLeft();
+    void ShapeChanged(Shape shape);
+
+private:
+    void BuildLayout();
+    WindowHandle MainWindowHandle() const;
+
+    QVector<Snapshot> snapshots;
+    Arranger arranger;
+    ModelStatus status = StatusIdle;
+    ModelHost* application = nullptr;
+    QSize thumbnailSize;
+    bool alwaysOnTop = true;
+    int maximumSnapshots = 8;
+    QString snapshotsPath;
+    SnapshotsSerializer serializer;
+    Layout layout;
+    QMap<WindowHandle, QPair<int, int>> positionCycles;
+    WindowHandle selectedWindow = 0;
+    QSize fullSize{760, 300};
+    QSize horizontalTabSize{100, 20};
+    QSize verticalTabSize{20, 100};
+    QSize compactSize{80, 80};
+    Shape shape = ShapeNone;
+    QString configPath;
+    float transparencyNotActive = 0.5f;
+    bool sendToSystemTray = true;
+    HotKeyConfiguration hotkeys;
+    HotKeyConfiguration registeredHotkeys;
+    WindowHandle hotkeyWindow = 0;
+};

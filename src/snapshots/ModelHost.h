@@ -1,0 +1,19 @@
+// What the Model needs from the running application's main window; the application implements it,
+// tests provide their own.
+#pragma once
+
+#include "desktop/WindowHandle.h"
+#include "snapshots/Shape.h"
+
+class ModelHost
+{
+public:
+    virtual ~ModelHost() = default;
+
+    /// The main window's native handle; 0 while it has none.
+    virtual WindowHandle MainWindowHandle() const = 0;
+    /// Carries out the main window's change into `shape`; `leaving` is the shape still in force.
+    virtual void ApplyShape(Shape shape, Shape leaving) = 0;
+    /// Adds or removes the main window's stay-on-top hint and shows the window.
+    virtual void ApplyAlwaysOnTop(bool onTop) = 0;
+};
