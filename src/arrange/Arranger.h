@@ -22,9 +22,17 @@ public:
     void ArrangeOnScreen(QVector<ArrangeItem>& group, const QRect& area);
 
 private:
-    void Squarify(QVector<ArrangeItem> children, QVector<ArrangeItem> row, double w);
-    static double Worst(const QVector<ArrangeItem>& row, double w);
-    void LayoutRow(const QVector<ArrangeItem>& row);
+    /// Lays the items (ascending by area, `areas` alongside) out into `free` row by row, each row
+    /// growing while that improves its worst aspect ratio. Iterative, linear in the item count.
+    void Squarify(const QVector<ArrangeItem>& items, const QVector<qint64>& areas);
+    /// The worst aspect ratio of a row with these area sum, smallest and largest area when laid
+    /// along a side of length `w` (truncated); +infinity when a tile would have no area.
+    static double Worst(qint64 sum, qint64 smallest, qint64 largest, double w);
+    /// Lays `count` items from `first` out as one column along the left edge of `free` (when it is
+    /// wider than high) or one strip along its top, appends them to `result` and shrinks `free`.
+    /// A row thinner than one pixel, or with no area, leaves its items untiled.
+    void LayoutRow(const QVector<ArrangeItem>& items, const QVector<qint64>& areas, int first, int count);
+    /// The smaller of `free`'s width and height.
     int ShortSide() const;
 
     QRect free;

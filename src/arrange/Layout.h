@@ -41,6 +41,14 @@ public:
     /// nearest anchor first (Manhattan distance, stable); the result's rect is `workArea`.
     Layout CellsContaining(const QPoint& point, const QRect& workArea) const;
 
+    /// `point` mapped from `from` onto `to`: scaled by the ratio of the sizes (widths counted
+    /// right - left + 1) and rounded with floor(v + 0.5), so negative coordinates round like
+    /// positive ones. An empty `from` dimension is not scaled, only translated.
+    static QPoint MapPoint(const QPoint& point, const QRect& from, const QRect& to);
+    /// `r` mapped from `from` onto `to`: left and top mapped as points, width and height scaled and
+    /// rounded on their own, as the reference cells and the screen moves of windows need.
+    static QRect MapRect(const QRect& r, const QRect& from, const QRect& to);
+
 private:
     QVector<LayoutCell> cells;
     QMap<int, QVector<int>> positionIndex;

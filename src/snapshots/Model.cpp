@@ -250,7 +250,7 @@ void Model::ChangeScreen()
     PlatformRect outer;
     if (!ws.GetWindowRect(selectedWindow, outer))
         return;
-    const QRect mapped = RectMappingTransform(current.available, nextArea).mapRect(RectToQRect(outer));
+    const QRect mapped = Layout::MapRect(RectToQRect(outer), current.available, nextArea);
     PlaceWindow(selectedWindow, mapped, kInsertAfterTop);
 }
 
@@ -270,7 +270,9 @@ bool Model::PositionCycleOf(WindowHandle window, QPair<int, int>& cycle) const
 
 void Model::OnForegroundChanged(WindowHandle window)
 {
-    if (window != MainWindowHandle())
+    // No foreground window at all (the desktop was clicked, or the window manager clears the
+    // active window before naming the next) keeps the last selection.
+    if (window != 0 && window != MainWindowHandle())
         selectedWindow = window;
 }
 
