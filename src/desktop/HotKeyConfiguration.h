@@ -14,10 +14,13 @@ public:
     HotKeyConfiguration(const HotKeyConfiguration&) = default;
     HotKeyConfiguration& operator=(const HotKeyConfiguration&) = default;
 
-    /// The default assignment: Alt+Ctrl with the numeric keypad.
+    /// The default assignment: Alt+Ctrl with the numeric keypad (0 next screen, 1-9 the positions
+    /// laid out as on the keypad).
     static HotKeyConfiguration Default();
 
+    /// The modifier mask of every hotkey (1 Alt, 2 Control).
     int GetModifiers() const { return modifiers; }
+    /// Sets the modifier mask of every hotkey.
     void SetModifiers(int m) { modifiers = m; }
     /// keys[key] = action, replacing the key's previous action.
     void Assign(int key, int action);
@@ -27,6 +30,8 @@ public:
     int ActionForKey(int key) const;
     /// The lowest key code with `action`; 0 when none.
     int KeyForAction(int action) const;
+    /// What the settings dialog shows for `action`: its key's name, or "Not assigned".
+    QString ActionLabel(int action) const;
     /// The assigned key codes, ascending.
     QList<int> Keys() const;
     /// The display name of a virtual key; empty when it has none.

@@ -1,9 +1,162 @@
 // Global key grabs on the root window.
 #include "desktop/x11/X11KeyGrabber.h"
 
-// Placeholder bodies; the hotkey work replaces them.
-X11KeyGrabber::X11KeyGrabber(xcb_connection_t* c, xcb_window_t r) : connection(c), root(r) {}
-X11KeyGrabber::~X11KeyGrabber() = default;
-bool X11KeyGrabber::Register(int, int, int) { return false; }
-bool X11KeyGrabber::Unregister(int) { return false; }
-bool X11KeyGrabber::HandleKeyPress(const xcb_key_press_event_t*, int&, quint32&) { return false; }
+#include "desktop/WindowHandle.h"
+#include "desktop/x11/X11VirtualKeys.h"
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+
+namespace {
+struct FreeDeleter
+{
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// Modifier bits of a key event that take part in matching a grab (buttons excluded).
+constexpr quint16 kKeyModifierBits = 0xFF;
+} // namespace
+
+X11KeyGrabber::X11KeyGrabber(xcb_connection_t* c, xcb_window_t r) : connection(c), root(r)
+{
+    const xcb_get_modifier_mapping_cookie_t modCookie = xcb_get_modifier_mapping(connection);
+    symbols.reset(xcb_key_symbols_alloc(connection));
+    Reply<xcb_get_modifier_mapping_reply_t> mods(xcb_get_modifier_mapping_reply(connection, modCookie, nullptr));
+    if (!mods || !symbols)
+        return;
+
+    // Which of the eight modifiers carries a keysym: NumLock is usually Mod2 and Alt Mod1, but a
+    // keymap may put them elsewhere.
+    const xcb_keycode_t* table = xcb_get_modifier_mapping_keycodes(mods.get());
+    const int perModifier = mods->keycodes_per_modifier;
+    const auto maskCarrying = [&](xcb_keysym_t keysym) -> quint16 {
+        Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols.get(), keysym));
+        for (int modifier = 0; codes && modifier < 8; ++modifier) {
+            for (int i = 0; i < perModifier; ++i) {
+                const xcb_keycode_t code = table[modifier * perModifier + i];
+                for (const xcb_keycode_t* c = codes.get(); code != 0 && *c != XCB_NO_SYMBOL; ++c) {
+                    if (*c == code)
+                        return quint16(1u << modifier);
+                }
+            }
+        }
+        return 0;
+    };
+    numLockMask = maskCarrying(XK_Num_Lock);
+    if (const quint16 alt = maskCarrying(XK_Alt_L))
+        altMask = alt;
+}
+
+X11KeyGrabber::~X11KeyGrabber()
+{
+    const QList<int> ids = hotkeys.keys();
+    for (int id : ids)
+        Unregister(id);
+    xcb_flush(connection);
+}
+
+QVector<xcb_keycode_t> X11KeyGrabber::KeycodesFor(int virtualKey) const
+{
+    QVector<xcb_keycode_t> keycodes;
+    if (!symbols)
+        return keycodes;
+    for (xcb_keysym_t keysym : KeysymsForVirtualKey(virtualKey)) {
+        Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols.get(), keysym));
+        for (const xcb_keycode_t* c = codes.get(); c && *c != XCB_NO_SYMBOL; ++c) {
+            if (!keycodes.contains(*c))
+                keycodes.append(*c);
+        }
+    }
+    return keycodes;
+}
+
+quint16 X11KeyGrabber::MaskFor(int modifiers) const
+{
+    quint16 mask = 0;
+    if (modifiers & kModAlt)
+        mask |= altMask;
+    if (modifiers & kModControl)
+        mask |= XCB_MOD_MASK_CONTROL;
+    return mask;
+}
+
+QVector<quint16> X11KeyGrabber::LockCombinations() const
+{
+    QVector<quint16> combinations{0, XCB_MOD_MASK_LOCK};
+    if (numLockMask != 0)
+        combinations << numLockMask << quint16(numLockMask | XCB_MOD_MASK_LOCK);
+    return combinations;
+}
+
+bool X11KeyGrabber::Register(int id, int modifiers, int virtualKey)
+{
+    if (hotkeys.contains(id))
+        Unregister(id);
+    Hotkey hotkey{KeycodesFor(virtualKey), MaskFor(modifiers)};
+    if (hotkey.keycodes.isEmpty())
+        return false;
+
+    // Send every grab, then check them all: one round-trip per key, not per grab.
+    QVector<xcb_void_cookie_t> cookies;
+    for (xcb_keycode_t keycode : hotkey.keycodes) {
+        for (quint16 locks : LockCombinations()) {
+            cookies.append(xcb_grab_key_checked(connection, 0, root, hotkey.mask | locks, keycode,
+                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        }
+    }
+    bool refused = false;
+    for (const xcb_void_cookie_t& cookie : cookies) {
+        // BadAccess: another client holds this combination. Any error refuses the key.
+        Reply<xcb_generic_error_t> error(xcb_request_check(connection, cookie));
+        refused = refused || error != nullptr;
+    }
+    if (refused) {
+        Release(id, hotkey);
+        xcb_flush(connection);
+        return false;
+    }
+    hotkeys.insert(id, hotkey);
+    return true;
+}
+
+void X11KeyGrabber::Release(int id, const Hotkey& hotkey)
+{
+    for (xcb_keycode_t keycode : hotkey.keycodes) {
+        bool shared = false;
+        for (auto it = hotkeys.cbegin(); it != hotkeys.cend() && !shared; ++it)
+            shared = it.key() != id && it->mask == hotkey.mask && it->keycodes.contains(keycode);
+        if (shared)
+            continue;
+        for (quint16 locks : LockCombinations())
+            xcb_ungrab_key(connection, keycode, root, hotkey.mask | locks);
+    }
+}
+
+bool X11KeyGrabber::Unregister(int id)
+{
+    const auto it = hotkeys.constFind(id);
+    if (it == hotkeys.constEnd())
+        return false;
+    const Hotkey hotkey = *it;
+    hotkeys.erase(it);
+    Release(id, hotkey);
+    xcb_flush(connection);
+    return true;
+}
+
+bool X11KeyGrabber::HandleKeyPress(const xcb_key_press_event_t* event, int& id, quint32& modifiers)
+{
+    if (!event)
+        return false;
+    const quint16 held = event->state & kKeyModifierBits & ~(XCB_MOD_MASK_LOCK | numLockMask);
+    for (auto it = hotkeys.cbegin(); it != hotkeys.cend(); ++it) {
+        if (it->mask == held && it->keycodes.contains(event->detail)) {
+            id = it.key();
+            modifiers = ((held & altMask) ? quint32(kModAlt) : 0) | ((held & XCB_MOD_MASK_CONTROL) ? quint32(kModControl) : 0);
+            return true;
+        }
+    }
+    return false;
+}

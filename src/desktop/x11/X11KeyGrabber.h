@@ -3,19 +3,28 @@
 #pragma once
 
 #include <QHash>
+#include <QVector>
 #include <QtGlobal>
 
 #include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <memory>
 
 class X11KeyGrabber
 {
 public:
-    /// Grabs on `root` through `connection` (not owned; the backend's own connection).
+    /// Grabs on `root` through `connection` (not owned; the backend's own connection). Reads the
+    /// keyboard and modifier mappings once, here.
     X11KeyGrabber(xcb_connection_t* connection, xcb_window_t root);
+    /// Releases every grab still held.
     ~X11KeyGrabber();
+    X11KeyGrabber(const X11KeyGrabber&) = delete;
+    X11KeyGrabber& operator=(const X11KeyGrabber&) = delete;
 
     /// Grabs `modifiers` (1 Alt, 2 Control) plus `virtualKey` under every lock-modifier combination,
-    /// reported with `id`. False when the key has no keycode or another client holds the grab.
+    /// reported with `id` (an `id` registered before is released first). False when the key has no
+    /// keycode or another client holds one of the grabs; nothing of it stays grabbed then.
     bool Register(int id, int modifiers, int virtualKey);
     /// Releases the grabs of `id`. False when `id` was not registered.
     bool Unregister(int id);
@@ -24,6 +33,29 @@ public:
     bool HandleKeyPress(const xcb_key_press_event_t* event, int& id, quint32& modifiers);
 
 private:
+    struct Hotkey
+    {
+        QVector<xcb_keycode_t> keycodes;
+        quint16 mask = 0; // X modifier mask, lock modifiers excluded
+    };
+    struct SymbolsDeleter
+    {
+        void operator()(xcb_key_symbols_t* symbols) const { xcb_key_symbols_free(symbols); }
+    };
+
+    /// The keycodes that carry any of the virtual key's keysyms, each once.
+    QVector<xcb_keycode_t> KeycodesFor(int virtualKey) const;
+    /// The X modifier mask for 1 Alt | 2 Control.
+    quint16 MaskFor(int modifiers) const;
+    /// The lock-modifier combinations a grab must cover (none, CapsLock, NumLock, both).
+    QVector<quint16> LockCombinations() const;
+    /// Ungrabs `hotkey`'s keys, except the ones another registered id (other than `id`) still uses.
+    void Release(int id, const Hotkey& hotkey);
+
     xcb_connection_t* connection;
     xcb_window_t root;
+    std::unique_ptr<xcb_key_symbols_t, SymbolsDeleter> symbols;
+    quint16 altMask = XCB_MOD_MASK_1;
+    quint16 numLockMask = 0;
+    QHash<int, Hotkey> hotkeys;
 };
