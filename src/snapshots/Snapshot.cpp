@@ -1,16 +1,81 @@
-// Capturing the desktop into a snapshot.
+// Capturing the desktop into a snapshot, and putting a snapshot back.
 #include "snapshots/Snapshot.h"
 
 #include "desktop/DesktopWindows.h"
+#include "desktop/Geometry.h"
+#include "desktop/Placement.h"
+#include "desktop/WindowSystem.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+// Whether `path` names this program's own executable: it ends with the own file name, at a
+// directory boundary, so that "/usr/bin/notbrivane" is not taken for "brivane".
+bool IsOwnExecutable(const QString& path)
+{
+    const QString& name = OwnExecutableName();
+    if (name.isEmpty() || !path.endsWith(name))
+        return false;
+    if (path.size() == name.size())
+        return true;
+    const QChar before = path.at(path.size() - name.size() - 1);
+    return before == QLatin1Char('/') || before == QLatin1Char('\\');
+}
+
+// The wait cursor for as long as restore waits, where there is a GUI to show it.
+class BusyCursor
+{
+public:
+    BusyCursor() : active(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (active)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~BusyCursor()
+    {
+        if (active)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool active;
+};
+} // namespace
 
 Snapshot::Snapshot()
 {
     InitOwnExecutableName();
 }
 
-// Placeholder bodies; capture and restore replace them.
-void Snapshot::Capture(const QSize&) {}
-void Snapshot::CaptureWindows() {}
+void Snapshot::Capture(const QSize& thumbnailSize)
+{
+    // The list first: the picture then shows the windows as they were recorded.
+    CaptureWindows();
+    const QImage grab = WindowSystem::Current().GrabDesktop(VirtualDesktopRect());
+    thumbnail = grab.isNull() ? QImage()
+                              : grab.scaled(thumbnailSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void Snapshot::CaptureWindows()
+{
+    windows.clear();
+    for (WindowHandle handle : ManagedWindows()) {
+        Window window(handle);
+        window.SetExecutablePath(ExecutablePathOf(handle));
+        AddWindow(window);
+    }
+}
+
 bool Snapshot::AddWindow(const Window& window)
 {
     if (windows.contains(window))
@@ -18,4 +83,113 @@ bool Snapshot::AddWindow(const Window& window)
     windows.append(window);
     return true;
 }
-void Snapshot::Restore(WindowHandle) {}
+
+void Snapshot::WaitBetweenPasses()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        QThread::msleep(kRestorePassIntervalMs);
+        return;
+    }
+    // Repaints keep the program from looking dead; user input and socket events (hotkeys, drag
+    // reports, signals) stay queued until restore is done, so nothing re-enters the snapshots.
+    QEventLoop loop;
+    QTimer::singleShot(kRestorePassIntervalMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+void Snapshot::Restore(WindowHandle own, const PassWait& wait)
+{
+    // 1. The managed windows now on the desktop, topmost first.
+    Snapshot live;
+    live.CaptureWindows();
+    QSet<WindowHandle> liveHandles;
+    for (const Window& window : live.windows)
+        liveHandles.insert(window.GetHwnd());
+
+    // 2. Live windows that no entry records.
+    QSet<WindowHandle> recorded;
+    for (const Window& window : windows)
+        recorded.insert(window.GetHwnd());
+    QVector<Window> orphans;
+    for (const Window& window : live.windows) {
+        if (!recorded.contains(window.GetHwnd()))
+            orphans.append(window);
+    }
+
+    // 3. Identify each entry: by handle, else by adopting an orphan of the same executable, else
+    // it waits for its application to be started again (never this program itself).
+    QSet<WindowHandle> resolved; // handles that name a live window the entry may act on
+    QVector<int> pending;
+    for (int i = 0; i < windows.size(); ++i) {
+        Window& entry = windows[i];
+        if (liveHandles.contains(entry.GetHwnd())) {
+            resolved.insert(entry.GetHwnd());
+            continue;
+        }
+        auto orphan = std::find_if(orphans.begin(), orphans.end(), [&](const Window& w) {
+            return w.GetExecutablePath() == entry.GetExecutablePath();
+        });
+        if (orphan != orphans.end()) {
+            entry.SetHwnd(orphan->GetHwnd());
+            resolved.insert(entry.GetHwnd());
+            orphans.erase(orphan);
+        } else if (!IsOwnExecutable(entry.GetExecutablePath())) {
+            pending.append(i);
+        }
+    }
+
+    // 4. One start per pending entry: two closed windows of one application start it twice.
+    for (int i : pending)
+        LaunchApplication(windows[i].GetExecutablePath());
+
+    // 5. Look for the new windows; each satisfies the first pending entry of its executable.
+    if (!pending.isEmpty()) {
+        recorded.clear();
+        for (const Window& window : windows)
+            recorded.insert(window.GetHwnd());
+        BusyCursor busy;
+        for (int pass = 0; pass < kRestorePasses; ++pass) {
+            for (WindowHandle handle : WindowSystem::Current().TopLevelWindows()) {
+                if (pending.isEmpty())
+                    break;
+                // Found, adopted and already matched entries keep their windows.
+                if (!IsManagedWindow(handle) || recorded.contains(handle))
+                    continue;
+                const QString path = ExecutablePathOf(handle);
+                auto match = std::find_if(pending.begin(), pending.end(),
+                                          [&](int i) { return windows[i].GetExecutablePath() == path; });
+                if (match != pending.end()) {
+                    windows[*match].SetHwnd(handle);
+                    recorded.insert(handle);
+                    resolved.insert(handle);
+                    pending.erase(match);
+                }
+            }
+            if (pending.isEmpty())
+                break;
+            // No pause after the last pass: nothing would look at its result.
+            if (pass + 1 < kRestorePasses) {
+                if (wait)
+                    wait();
+                else
+                    WaitBetweenPasses();
+            }
+        }
+    }
+
+    // 6. Each entry to the bottom in snapshot order rebuilds the recorded stacking beneath the
+    // windows outside the snapshot. A handle no live window was found for is left alone: on X11
+    // an old id may by now name some other client's hidden window, which a show call would map.
+    for (const Window& entry : windows) {
+        if (entry.GetHwnd() == own || !resolved.contains(entry.GetHwnd()))
+            continue;
+        entry.Restore(kInsertAfterBottom);
+    }
+
+    // 7. Everything else that is managed goes out of the way, except the main window.
+    for (const Window& orphan : orphans) {
+        if (orphan.GetHwnd() != own)
+            MinimizeWindow(orphan.GetHwnd());
+    }
+}

@@ -9,9 +9,18 @@
 #include <QSize>
 #include <QVector>
 
+#include <functional>
+
 class Snapshot
 {
 public:
+    /// What restore does between two passes that look for the windows of relaunched applications.
+    using PassWait = std::function<void()>;
+    /// Most passes restore makes looking for relaunched windows.
+    static constexpr int kRestorePasses = 50;
+    /// The pause between two of those passes, in milliseconds.
+    static constexpr int kRestorePassIntervalMs = 100;
+
     /// An empty snapshot; also sets the program's own executable name on first use.
     Snapshot();
     virtual ~Snapshot() = default;
@@ -19,9 +28,11 @@ public:
     Snapshot& operator=(const Snapshot&) = default;
 
     /// Replaces the content with the current desktop: the managed windows first, then the picture
-    /// of the virtual desktop scaled to `thumbnailSize`.
+    /// of the virtual desktop scaled to `thumbnailSize` (aspect ratio ignored, smooth filtering).
+    /// A failed grab leaves a null picture.
     void Capture(const QSize& thumbnailSize);
-    /// Replaces the windows with the managed windows now on the desktop (no picture).
+    /// Replaces the windows with the managed windows now on the desktop, topmost first, each with
+    /// its owning executable (no picture).
     void CaptureWindows();
     /// Appends a copy unless a window with the same handle is already recorded.
     bool AddWindow(const Window& window);
@@ -31,10 +42,19 @@ public:
     QImage& GetThumbnail() { return thumbnail; }
     const QImage& GetThumbnail() const { return thumbnail; }
 
-    /// Puts the arrangement back: recorded windows return to their rectangles and show states,
-    /// closed applications are started again and their new windows adopted, every other managed
-    /// window is minimised. `own` (the main window) is never touched.
-    void Restore(WindowHandle own);
+    /// Puts the arrangement back: recorded windows return to their rectangles, show states and
+    /// stacking; recorded windows that are gone adopt an unrecorded window of the same executable,
+    /// or their application is started again and its new window adopted; every other managed
+    /// window is minimised. `own` (the main window) is never moved or minimised, and the program
+    /// never starts itself. Entries get the handles of the windows they found.
+    /// `wait` runs between the passes that look for relaunched windows; empty means
+    /// `WaitBetweenPasses`. A busy cursor shows while restore waits.
+    void Restore(WindowHandle own, const PassWait& wait = PassWait());
+
+    /// The program's pause between restore passes: `kRestorePassIntervalMs` during which the
+    /// application repaints but takes neither user input nor socket events, so that nothing can
+    /// start another operation on the snapshots meanwhile.
+    static void WaitBetweenPasses();
 
 private:
     QVector<Window> windows;

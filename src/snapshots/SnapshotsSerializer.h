@@ -3,24 +3,40 @@
 
 #include "snapshots/Snapshot.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 
 class SnapshotsSerializer
 {
 public:
+    /// Largest text entry read back; a larger one counts as missing.
+    static constexpr qint64 kMaxTextBytes = 4 * 1024 * 1024;
+    /// Largest picture entry read back, and the most memory its decoding may take; a larger entry
+    /// counts as missing.
+    static constexpr qint64 kMaxPictureBytes = 64 * 1024 * 1024;
+
     SnapshotsSerializer() = default;
     virtual ~SnapshotsSerializer() = default;
 
-    /// Writes the whole list to `path` atomically. False when the store could not be written.
+    /// Writes the whole list to `path`, readable by the user only. The file is replaced in one
+    /// step, so an interrupted save leaves the previous store complete. A file at `path` that is
+    /// not a readable archive is first kept aside, renamed to `path` + ".unreadable-" + local date and
+    /// time (and a counter when that name is taken). False when the
+    /// store could not be written; the previous store then stays as it was.
     bool Save(const QVector<Snapshot>& snapshots, const QString& path);
     /// Empties `snapshots`, then fills it with what can be read from `path` (at most
-    /// `maximumSnapshots`). Always true.
+    /// `maximumSnapshots`). A missing or unreadable store yields no snapshots. Always true.
     bool Load(QVector<Snapshot>& snapshots, const QString& path, int maximumSnapshots = 8);
+    /// `Load` from the bytes of an archive.
+    static void LoadFromBytes(QVector<Snapshot>& snapshots, const QByteArray& archive, int maximumSnapshots = 8);
+    /// The bytes of the archive `Save` writes; empty when it could not be built.
+    static QByteArray ToArchive(const QVector<Snapshot>& snapshots);
     /// The text of one snapshot: its window blocks, then "end".
     static QString SnapshotToText(const Snapshot& snapshot);
     /// One six-line window block.
     static QString WindowToText(const Window& window);
-    /// Fills `snapshot`'s windows from `text`.
+    /// Fills `snapshot`'s windows from `text`. Malformed numbers read as 0; a block with a handle
+    /// already present is dropped; anything but "window" where a block should start ends the list.
     static void ParseSnapshot(const QString& text, Snapshot& snapshot);
 };
