@@ -1,0 +1,500 @@
+// The end-to-end test bed: private Xvfb + openbox, launched clients, and direct X reads.
+#include "XTestBed.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+
+#include <xcb/xcb_icccm.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+struct FreeDeleter
+{
+    void operator()(void* p) const { free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+constexpr quint32 kNetWmStateRemove = 0;
+constexpr quint32 kNetWmStateAdd = 1;
+
+// Waits up to `ms` for a child to end; kills it when it does not.
+void EndProcess(qint64 pid, int signal, int ms)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid_t(pid), signal);
+    QDeadlineTimer deadline(ms);
+    while (true) {
+        const pid_t r = waitpid(pid_t(pid), nullptr, WNOHANG);
+        if (r == pid_t(pid) || (r < 0 && errno == ECHILD))
+            return;
+        if (deadline.hasExpired()) {
+            ::kill(pid_t(pid), SIGKILL);
+            waitpid(pid_t(pid), nullptr, 0);
+            return;
+        }
+        // A process's end gives no event to wait on here; look again shortly.
+        usleep(2000);
+    }
+}
+
+QString SourceDir()
+{
+    return qEnvironmentVariable("BRIVANE_SOURCE_DIR", QStringLiteral(BRIVANE_SOURCE_DIR_DEFAULT));
+}
+} // namespace
+
+XTestBed::XTestBed() : XTestBed(Options()) {}
+
+XTestBed::XTestBed(const Options& o) : options(o) {}
+
+XTestBed::~XTestBed()
+{
+    Stop();
+}
+
+QString XTestBed::TestClientPath()
+{
+    return QStringLiteral(BRIVANE_TESTCLIENT_PATH);
+}
+
+bool XTestBed::Start(QString* error)
+{
+    QString localError;
+    QString& e = error ? *error : localError;
+    if (!StartServer(&e))
+        return false;
+    if (options.twoMonitors && !SetUpMonitors(&e))
+        return false;
+    const QString config = SourceDir() + QStringLiteral("/scripts/openbox-rc.xml");
+    children.append(Spawn(QStringLiteral("openbox"), {QStringLiteral("--config-file"), config}));
+    if (!WaitForWindowManager()) {
+        e = QStringLiteral("openbox did not become ready");
+        return false;
+    }
+    if (options.dock) {
+        children.append(Spawn(QStringLiteral("trayer"),
+                              {"--edge", "bottom", "--align", "center", "--height", "32", "--widthtype",
+                               "percent", "--width", "100", "--SetDockType", "true", "--SetPartialStrut",
+                               "true", "--transparent", "false", "--tint", "0x303030", "--monitor",
+                               QString::number(options.dockMonitor)}));
+        const bool docked = WaitUntil(
+            [this] {
+                for (xcb_window_t w : StackingTopFirst()) {
+                    if (Cardinals(w, "_NET_WM_WINDOW_TYPE").contains(Atom("_NET_WM_WINDOW_TYPE_DOCK")) &&
+                        Cardinals(w, "_NET_WM_STRUT_PARTIAL").size() == 12)
+                        return true;
+                }
+                return false;
+            },
+            10000);
+        if (!docked) {
+            e = QStringLiteral("the dock (trayer) did not appear");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool XTestBed::StartServer(QString* error)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        *error = QStringLiteral("pipe failed");
+        return false;
+    }
+    // The write end goes to Xvfb, which writes its display number there once it accepts clients.
+    fcntl(fds[1], F_SETFD, 0);
+    const QString size = options.twoMonitors ? QStringLiteral("3200x1080x24") : QStringLiteral("1920x1080x24");
+    serverPid = Spawn(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QString::number(fds[1]),
+                                               QStringLiteral("-screen"), QStringLiteral("0"), size,
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                               QStringLiteral("-noreset")});
+    close(fds[1]);
+    QByteArray number;
+    QDeadlineTimer deadline(15000);
+    while (!number.endsWith('\n') && !deadline.hasExpired()) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, int(qMax<qint64>(1, deadline.remainingTime()))) <= 0)
+            continue;
+        char buffer[32];
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        number.append(buffer, int(n));
+    }
+    close(fds[0]);
+    if (!number.endsWith('\n')) {
+        *error = QStringLiteral("Xvfb did not start");
+        return false;
+    }
+    display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    qputenv("DISPLAY", display.toLatin1());
+
+    connection = xcb_connect(display.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(connection)) {
+        *error = QStringLiteral("cannot connect to ") + display;
+        return false;
+    }
+    root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    Sync();
+    return true;
+}
+
+bool XTestBed::SetUpMonitors(QString* error)
+{
+    QString err;
+    if (Run(QStringLiteral("xrandr"), {"--setmonitor", "*M1", "1920/508x1080/286+0+0", "screen"}, nullptr, &err) != 0 ||
+        Run(QStringLiteral("xrandr"), {"--setmonitor", "M2", "1280/338x1024/270+1920+0", "none"}, nullptr, &err) != 0) {
+        *error = QStringLiteral("xrandr --setmonitor failed: ") + err;
+        return false;
+    }
+    return true;
+}
+
+bool XTestBed::WaitForWindowManager()
+{
+    const bool named = WaitUntil(
+        [this] {
+            const QVector<quint32> check = Cardinals(root, "_NET_SUPPORTING_WM_CHECK");
+            if (check.isEmpty())
+                return false;
+            const QVector<quint32> self = Cardinals(check.first(), "_NET_SUPPORTING_WM_CHECK");
+            return !self.isEmpty() && self.first() == check.first();
+        },
+        15000);
+    if (!named)
+        return false;
+    // Openbox names its check window before its event loop runs, and a window mapped in between can
+    // stay unmanaged. Ready means: a probe window of ours gets managed (mapped again until it is).
+    const xcb_window_t probe = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    bool managed = false;
+    for (int attempt = 0; attempt < 50 && !managed; ++attempt) {
+        xcb_unmap_window(connection, probe);
+        xcb_map_window(connection, probe);
+        xcb_flush(connection);
+        managed = WaitUntil([this, probe] { return StackingTopFirst().contains(probe); }, 200);
+    }
+    xcb_destroy_window(connection, probe);
+    return managed && WaitUntil([this, probe] { return !StackingTopFirst().contains(probe); }, 5000);
+}
+
+void XTestBed::Stop()
+{
+    for (int i = children.size() - 1; i >= 0; --i)
+        EndProcess(children[i], SIGTERM, 2000);
+    children.clear();
+    if (connection) {
+        xcb_disconnect(connection);
+        connection = nullptr;
+    }
+    EndProcess(serverPid, SIGTERM, 5000);
+    serverPid = 0;
+    atoms.clear();
+}
+
+QProcessEnvironment XTestBed::Environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    return env;
+}
+
+qint64 XTestBed::Spawn(const QString& program, const QStringList& args)
+{
+    QVector<QByteArray> storage;
+    storage.append(program.toLocal8Bit());
+    for (const QString& a : args)
+        storage.append(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // Clients' chatter stays out of the test log.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : 0;
+}
+
+qint64 XTestBed::Launch(const QString& program, const QStringList& args)
+{
+    const qint64 pid = Spawn(program, args);
+    if (pid)
+        children.append(pid);
+    return pid;
+}
+
+void XTestBed::Kill(qint64 pid)
+{
+    if (children.removeAll(pid) > 0)
+        EndProcess(pid, SIGKILL, 2000);
+}
+
+xcb_window_t XTestBed::LaunchAndWait(const QString& program, const QStringList& args, const QString& title,
+                                     int timeoutMs)
+{
+    if (!Launch(program, args))
+        return 0;
+    xcb_window_t found = 0;
+    WaitUntil(
+        [&] {
+            found = FindWindow(title);
+            // Managed means framed: the window manager has published the frame extents.
+            return found && Cardinals(found, "_NET_FRAME_EXTENTS").size() == 4;
+        },
+        timeoutMs);
+    return found;
+}
+
+xcb_window_t XTestBed::StartTestClient(const QString& title, const QStringList& args, int timeoutMs)
+{
+    return LaunchAndWait(TestClientPath(), QStringList{QStringLiteral("--title"), title} + args, title, timeoutMs);
+}
+
+int XTestBed::Run(const QString& program, const QStringList& args, QString* out, QString* err, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(program, args);
+    if (!process.waitForStarted(timeoutMs))
+        return -1;
+    process.closeWriteChannel();
+    const bool finished = process.waitForFinished(timeoutMs);
+    if (out)
+        *out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    if (err)
+        *err = QString::fromLocal8Bit(process.readAllStandardError());
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(2000);
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+xcb_atom_t XTestBed::Atom(const char* name)
+{
+    const QByteArray key(name);
+    auto it = atoms.constFind(key);
+    if (it != atoms.constEnd())
+        return it.value();
+    Reply<xcb_intern_atom_reply_t> r(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, key.size(), name), nullptr));
+    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    atoms.insert(key, atom);
+    return atom;
+}
+
+QVector<quint32> XTestBed::Cardinals(xcb_window_t window, const char* property)
+{
+    QVector<quint32> values;
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
+        nullptr));
+    if (!r || r->format != 32)
+        return values;
+    const auto* data = static_cast<const quint32*>(xcb_get_property_value(r.get()));
+    const int n = xcb_get_property_value_length(r.get()) / 4;
+    for (int i = 0; i < n; ++i)
+        values.append(data[i]);
+    return values;
+}
+
+bool XTestBed::HasProperty(xcb_window_t window, const char* property)
+{
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+        nullptr));
+    return r && r->type != XCB_ATOM_NONE;
+}
+
+QVector<xcb_window_t> XTestBed::StackingTopFirst()
+{
+    QVector<xcb_window_t> top;
+    const QVector<quint32> bottomFirst = Cardinals(root, "_NET_CLIENT_LIST_STACKING");
+    for (int i = bottomFirst.size() - 1; i >= 0; --i)
+        top.append(bottomFirst[i]);
+    return top;
+}
+
+QString XTestBed::Title(xcb_window_t window)
+{
+    for (const char* name : {"_NET_WM_NAME", "WM_NAME"}) {
+        Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr));
+        if (r && r->format == 8 && xcb_get_property_value_length(r.get()) > 0)
+            return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r.get())),
+                                     xcb_get_property_value_length(r.get()));
+    }
+    return QString();
+}
+
+xcb_window_t XTestBed::FindWindow(const QString& title)
+{
+    for (xcb_window_t w : StackingTopFirst()) {
+        if (Title(w) == title)
+            return w;
+    }
+    return 0;
+}
+
+QRect XTestBed::FrameGeometry(xcb_window_t client)
+{
+    // The frame is the client's ancestor that is a child of the root.
+    xcb_window_t window = client;
+    for (int depth = 0; depth < 8; ++depth) {
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+        if (!tree)
+            return QRect();
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        window = tree->parent;
+    }
+    Reply<xcb_get_geometry_reply_t> g(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    if (!g)
+        return QRect();
+    return QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+}
+
+QRect XTestBed::ClientGeometry(xcb_window_t client)
+{
+    Reply<xcb_get_geometry_reply_t> g(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, client), nullptr));
+    Reply<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, client, root, 0, 0), nullptr));
+    if (!g || !t)
+        return QRect();
+    return QRect(t->dst_x, t->dst_y, g->width, g->height);
+}
+
+XTestBed::WmState XTestBed::State(xcb_window_t client)
+{
+    const QVector<quint32> state = Cardinals(client, "_NET_WM_STATE");
+    WmState s;
+    s.hidden = state.contains(Atom("_NET_WM_STATE_HIDDEN"));
+    s.maximized = state.contains(Atom("_NET_WM_STATE_MAXIMIZED_VERT")) &&
+                  state.contains(Atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    return s;
+}
+
+xcb_window_t XTestBed::ActiveWindow()
+{
+    const QVector<quint32> active = Cardinals(root, "_NET_ACTIVE_WINDOW");
+    return active.isEmpty() ? 0 : active.first();
+}
+
+void XTestBed::SendClientMessage(xcb_window_t window, xcb_atom_t type, quint32 d0, quint32 d1, quint32 d2,
+                                 quint32 d3, quint32 d4)
+{
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = window;
+    m.type = type;
+    m.data.data32[0] = d0;
+    m.data.data32[1] = d1;
+    m.data.data32[2] = d2;
+    m.data.data32[3] = d3;
+    m.data.data32[4] = d4;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&m));
+    xcb_flush(connection);
+}
+
+void XTestBed::Activate(xcb_window_t client)
+{
+    // Source 2: a pager, which openbox obeys without focus-stealing checks.
+    SendClientMessage(client, Atom("_NET_ACTIVE_WINDOW"), 2, XCB_CURRENT_TIME, 0);
+}
+
+void XTestBed::SetMaximized(xcb_window_t client, bool maximized)
+{
+    SendClientMessage(client, Atom("_NET_WM_STATE"), maximized ? kNetWmStateAdd : kNetWmStateRemove,
+                      Atom("_NET_WM_STATE_MAXIMIZED_VERT"), Atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2);
+}
+
+void XTestBed::SetTitle(xcb_window_t client, const QString& title)
+{
+    const QByteArray utf8 = title.toUtf8();
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, client, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 8,
+                        utf8.size(), utf8.constData());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, client, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        utf8.size(), utf8.constData());
+    Sync();
+}
+
+void XTestBed::Sync()
+{
+    if (!connection)
+        return;
+    Reply<xcb_get_input_focus_reply_t> r(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+void XTestBed::SelectEvents(xcb_window_t window)
+{
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+}
+
+void XTestBed::DrainEvents()
+{
+    bool clientsChanged = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<xcb_property_notify_event_t*>(event)->window == root)
+            clientsChanged = true;
+        free(event);
+    }
+    if (clientsChanged) {
+        // Follow the clients' own properties (state, frame extents, titles) too.
+        for (xcb_window_t w : StackingTopFirst())
+            SelectEvents(w);
+        xcb_flush(connection);
+    }
+}
+
+bool XTestBed::WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    if (!connection)
+        return false;
+    const int fd = xcb_get_file_descriptor(connection);
+    while (true) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        DrainEvents();
+        if (condition())
+            return true;
+        if (deadline.hasExpired() || xcb_connection_has_error(connection))
+            return false;
+        // Wake on the next X event; the short cap lets this process's own Qt events (the code under
+        // test, running in the same thread) be processed as well.
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, int(qBound(qint64(0), deadline.remainingTime(), qint64(10))));
+    }
+}

@@ -1,0 +1,129 @@
+// End-to-end test bed: a private X server (Xvfb) with openbox, an optional dock, real client
+// windows, and ways to read the desktop back from the X server independently of the program.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+#include <xcb/xcb.h>
+
+class XTestBed
+{
+public:
+    struct Options
+    {
+        /// Two monitors: 1920x1080 at (0,0), primary, and 1280x1024 at (1920,0). Otherwise one 1920x1080.
+        bool twoMonitors = false;
+        /// Start trayer as a 32-pixel dock with a strut at the bottom of monitor `dockMonitor`.
+        bool dock = false;
+        int dockMonitor = 0;
+    };
+
+    /// Frame state of a managed window as the window manager published it.
+    struct WmState
+    {
+        bool hidden = false;    // minimised
+        bool maximized = false; // both directions
+    };
+
+    XTestBed();
+    explicit XTestBed(const Options& options);
+    /// Stops everything that was started.
+    ~XTestBed();
+    XTestBed(const XTestBed&) = delete;
+    XTestBed& operator=(const XTestBed&) = delete;
+
+    /// Starts Xvfb, openbox (and the dock) and waits until the window manager is ready. Sets DISPLAY in
+    /// this process's environment so that code under test connects to this server. False with `error`.
+    bool Start(QString* error = nullptr);
+    /// Ends every launched client, the window manager and the server (also done by the destructor).
+    void Stop();
+    /// ":N" of the running server.
+    QString Display() const { return display; }
+    /// The fixture's own connection (never the one of the code under test).
+    xcb_connection_t* Connection() const { return connection; }
+    xcb_window_t Root() const { return root; }
+    /// Environment for child processes: this process's, with DISPLAY set to the test server.
+    QProcessEnvironment Environment() const;
+
+    // ---- Clients ------------------------------------------------------------------------------
+    /// Starts `program` with `args` on the test display; its process ends with the test bed. Pid, or 0.
+    qint64 Launch(const QString& program, const QStringList& args = {});
+    /// Starts `program` and waits for a managed window with exactly `title`. 0 on timeout.
+    xcb_window_t LaunchAndWait(const QString& program, const QStringList& args, const QString& title,
+                               int timeoutMs = 10000);
+    /// Ends a launched process (SIGKILL) and reaps it.
+    void Kill(qint64 pid);
+    /// Path of our small test client (see testclient/main.cpp for its options).
+    static QString TestClientPath();
+    /// Starts the test client with `args` plus `--title title` and waits for its managed window.
+    xcb_window_t StartTestClient(const QString& title, const QStringList& args = {}, int timeoutMs = 10000);
+    /// Runs `program` to its end (at most `timeoutMs`) on the test display; exit code, or -1 when it
+    /// did not finish. Its standard output and error go to `out` and `err` when given.
+    int Run(const QString& program, const QStringList& args, QString* out = nullptr, QString* err = nullptr,
+            int timeoutMs = 20000);
+
+    // ---- Reading the desktop (straight from the X server) -------------------------------------
+    /// The managed client windows, topmost first (docks included, as the window manager lists them).
+    QVector<xcb_window_t> StackingTopFirst();
+    /// The client window in the client list with this title (`_NET_WM_NAME` or `WM_NAME`); 0 if none.
+    xcb_window_t FindWindow(const QString& title);
+    /// `_NET_WM_NAME`, else `WM_NAME`, of a window.
+    QString Title(xcb_window_t window);
+    /// The window manager's frame of a client in root coordinates (the decorated outer rectangle).
+    /// Null when the window is gone.
+    QRect FrameGeometry(xcb_window_t client);
+    /// The client window's own area in root coordinates. Null when the window is gone.
+    QRect ClientGeometry(xcb_window_t client);
+    /// `_NET_WM_STATE` of a client.
+    WmState State(xcb_window_t client);
+    /// `_NET_ACTIVE_WINDOW` of the root (0 for none).
+    xcb_window_t ActiveWindow();
+    /// An atom by name (interned on first use).
+    xcb_atom_t Atom(const char* name);
+    /// 32-bit values of a property; empty when missing.
+    QVector<quint32> Cardinals(xcb_window_t window, const char* property);
+    /// Whether the window has the property at all.
+    bool HasProperty(xcb_window_t window, const char* property);
+
+    // ---- Acting as the user or another client -------------------------------------------------
+    /// Activates a window through the window manager, as a pager does.
+    void Activate(xcb_window_t client);
+    /// Asks the window manager to maximise (true) or restore (false) a window.
+    void SetMaximized(xcb_window_t client, bool maximized);
+    /// Sets a client's title (`_NET_WM_NAME` and `WM_NAME`).
+    void SetTitle(xcb_window_t client, const QString& title);
+
+    // ---- Waiting ------------------------------------------------------------------------------
+    /// Waits until `condition` holds, re-checking after every X event this test bed sees (property,
+    /// structure and configure changes of all top-level windows) and after Qt events of this process
+    /// were processed. False when `timeoutMs` ran out.
+    bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+    /// One round-trip to the server: every request sent before it has been handled.
+    void Sync();
+
+private:
+    bool StartServer(QString* error);
+    bool WaitForWindowManager();
+    bool SetUpMonitors(QString* error);
+    qint64 Spawn(const QString& program, const QStringList& args);
+    void DrainEvents();
+    void SelectEvents(xcb_window_t window);
+    void SendClientMessage(xcb_window_t window, xcb_atom_t type, quint32 d0, quint32 d1 = 0, quint32 d2 = 0,
+                           quint32 d3 = 0, quint32 d4 = 0);
+
+    Options options;
+    QString display;
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+    qint64 serverPid = 0;
+    QVector<qint64> children; // launched clients, window manager and dock, in start order
+    QHash<QByteArray, xcb_atom_t> atoms;
+};

@@ -1,0 +1,155 @@
+// A small X client for end-to-end tests: opens top-level windows with a chosen title, class, size,
+// resizability, owner information or client-side decorations, and waits until it is closed.
+//
+// Options:
+//   --title T        title (_NET_WM_NAME and WM_NAME); an empty T sets no title at all
+//   --class C        WM_CLASS instance and class (default "brivane-testclient")
+//   --size WxH       client size (default 400x300)
+//   --pos X,Y        requested position (USPosition)
+//   --fixed          min size = max size = size (no sizing border)
+//   --csd L,R,T,B    client-side decorations: no window-manager decorations, and invisible shadow
+//                    margins of these widths announced in _GTK_FRAME_EXTENTS
+//   --no-pid         sets no _NET_WM_PID (the owner is then found through the X-Resource extension)
+//   --count N        opens N windows titled "T 1" … "T N" instead of one
+#include <xcb/xcb.h>
+#include <xcb/xcb_icccm.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+xcb_atom_t Intern(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    return atom;
+}
+
+void SetString(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type, const std::string& s)
+{
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, type, 8, s.size(), s.data());
+}
+
+int Usage()
+{
+    fprintf(stderr, "usage: brivane-testclient [--title T] [--class C] [--size WxH] [--pos X,Y] [--fixed] "
+                    "[--csd L,R,T,B] [--no-pid] [--count N]\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string title = "Test client", className = "brivane-testclient";
+    int width = 400, height = 300, x = 0, y = 0, count = 1;
+    bool fixed = false, hasPos = false, setPid = true, csd = false;
+    unsigned margins[4] = {0, 0, 0, 0};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (a == "--title" && v) {
+            title = v, ++i;
+        } else if (a == "--class" && v) {
+            className = v, ++i;
+        } else if (a == "--size" && v) {
+            if (sscanf(v, "%dx%d", &width, &height) != 2)
+                return Usage();
+            ++i;
+        } else if (a == "--pos" && v) {
+            if (sscanf(v, "%d,%d", &x, &y) != 2)
+                return Usage();
+            hasPos = true, ++i;
+        } else if (a == "--csd" && v) {
+            if (sscanf(v, "%u,%u,%u,%u", &margins[0], &margins[1], &margins[2], &margins[3]) != 4)
+                return Usage();
+            csd = true, ++i;
+        } else if (a == "--count" && v) {
+            count = atoi(v), ++i;
+        } else if (a == "--fixed") {
+            fixed = true;
+        } else if (a == "--no-pid") {
+            setPid = false;
+        } else {
+            return Usage();
+        }
+    }
+
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c)) {
+        fprintf(stderr, "brivane-testclient: cannot open the display\n");
+        return 1;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&it);
+    xcb_screen_t* screen = it.data;
+
+    const xcb_atom_t wmProtocols = Intern(c, "WM_PROTOCOLS");
+    xcb_atom_t wmDelete = Intern(c, "WM_DELETE_WINDOW");
+    const xcb_atom_t netWmName = Intern(c, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = Intern(c, "UTF8_STRING");
+    const xcb_atom_t netWmPid = Intern(c, "_NET_WM_PID");
+    const xcb_atom_t motifHints = Intern(c, "_MOTIF_WM_HINTS");
+    const xcb_atom_t gtkExtents = Intern(c, "_GTK_FRAME_EXTENTS");
+
+    for (int n = 1; n <= count; ++n) {
+        const xcb_window_t w = xcb_generate_id(c);
+        const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, x, y, width, height, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
+                          values);
+        const std::string name = count > 1 ? title + " " + std::to_string(n) : title;
+        if (!name.empty()) {
+            SetString(c, w, netWmName, utf8, name);
+            SetString(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, name);
+        }
+        const std::string wmClass = className + '\0' + className + '\0';
+        SetString(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
+        xcb_icccm_set_wm_protocols(c, w, wmProtocols, 1, &wmDelete);
+        if (setPid) {
+            const uint32_t pid = getpid();
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmPid, XCB_ATOM_CARDINAL, 32, 1, &pid);
+        }
+        xcb_size_hints_t hints;
+        memset(&hints, 0, sizeof hints);
+        if (hasPos)
+            xcb_icccm_size_hints_set_position(&hints, 1, x, y);
+        if (fixed) {
+            xcb_icccm_size_hints_set_min_size(&hints, width, height);
+            xcb_icccm_size_hints_set_max_size(&hints, width, height);
+        }
+        xcb_icccm_set_wm_normal_hints(c, w, &hints);
+        if (csd) {
+            // flags = decorations, decorations = none
+            const uint32_t motif[5] = {2, 0, 0, 0, 0};
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, motifHints, motifHints, 32, 5, motif);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, gtkExtents, XCB_ATOM_CARDINAL, 32, 4, margins);
+        }
+        xcb_map_window(c, w);
+    }
+    xcb_flush(c);
+
+    int open = count;
+    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_CLIENT_MESSAGE) {
+            auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
+            if (m->type == wmProtocols && m->data.data32[0] == wmDelete)
+                xcb_destroy_window(c, m->window), xcb_flush(c);
+        } else if (type == XCB_DESTROY_NOTIFY) {
+            --open;
+        }
+        free(event);
+        if (open <= 0)
+            break;
+    }
+    xcb_disconnect(c);
+    return 0;
+}
