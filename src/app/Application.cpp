@@ -4,6 +4,7 @@
 #include "app/Constants.h"
 #include "desktop/PlatformWindowSystem.h"
 #include "desktop/WindowSystem.h"
+#include "snapshots/Model.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -50,7 +51,57 @@ bool Application::Init()
     connect(windowSystem.get(), &WindowSystem::ConnectionLost, this, [] { QCoreApplication::exit(0); });
 
     MakeDataFolder();
+
+    Model& model = Model::Instance();
+    model.SetApplication(this);
+    ConnectSignals();
+    model.SetShape(ShapeFull);
+    mainWindow.show();
+    model.RegisterHotkeys();
     return true;
+}
+
+void Application::ConnectSignals()
+{
+    Model& model = Model::Instance();
+    // The foreground hook: the last active window of another application is the one the
+    // placement commands move.
+    connect(windowSystem.get(), &WindowSystem::ForegroundChanged, &model, &Model::OnForegroundChanged);
+    // Global hotkeys: the platform's message goes through the main window's dispatch, and the
+    // hotkey's action runs in the Model.
+    connect(windowSystem.get(), &WindowSystem::HotkeyMessage, &mainWindow, &MyMainWindow::OnHotkeyMessage);
+    connect(&mainWindow, &MyMainWindow::HotkeyPressed, &model, &Model::ExecuteHotkey);
+}
+
+WindowHandle Application::MainWindowHandle() const
+{
+    return WindowHandle(mainWindow.winId());
+}
+
+void Application::ApplyShape(Shape shape, Shape)
+{
+    switch (shape) {
+    case ShapeInvisible:
+        mainWindow.setWindowOpacity(0.0);
+        break;
+    case ShapeTray:
+        mainWindow.hide();
+        break;
+    default:
+        mainWindow.setWindowOpacity(1.0);
+        if (shape == ShapeFull) {
+            mainWindow.setMinimumSize(400, 100);
+            mainWindow.resize(Model::Instance().GetFullSize());
+        }
+        mainWindow.show();
+        break;
+    }
+}
+
+void Application::ApplyAlwaysOnTop(bool onTop)
+{
+    mainWindow.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    mainWindow.show();
 }
 
 QString Application::DataFolderPath()

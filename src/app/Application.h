@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/InstanceLock.h"
+#include "snapshots/ModelHost.h"
+#include "ui/MyMainWindow.h"
 
 #include <QApplication>
 #include <QString>
@@ -10,7 +12,7 @@
 
 class WindowSystem;
 
-class Application : public QApplication
+class Application : public QApplication, public ModelHost
 {
     Q_OBJECT
 
@@ -32,8 +34,23 @@ public:
     /// Takes the lock by which an installer sees that the program runs.
     void CreateInstallerMutex();
 
+    /// The main window.
+    MyMainWindow& GetMainWindow() { return mainWindow; }
+
+    // ---- ModelHost ------------------------------------------------------------------------------
+    /// The main window's X window id.
+    WindowHandle MainWindowHandle() const override;
+    /// Shows, hides or fades the main window for `shape`.
+    void ApplyShape(Shape shape, Shape leaving) override;
+    /// Sets or clears the main window's stay-on-top hint and shows it.
+    void ApplyAlwaysOnTop(bool onTop) override;
+
 private:
+    /// Every connection between the window system, the main window and the Model, in one place.
+    void ConnectSignals();
+
     InstanceLock instanceLock;
     InstanceLock installerMutex;
     std::unique_ptr<WindowSystem> windowSystem;
+    MyMainWindow mainWindow;
 };
