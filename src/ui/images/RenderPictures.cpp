@@ -1,0 +1,42 @@
+// Renders every SVG picture source of a folder to a PNG of the SVG's own size in another folder.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (argc != 3) {
+        err << "usage: brivane_render_pictures SVG_FOLDER PNG_FOLDER\n";
+        return 2;
+    }
+    const QDir source(QString::fromLocal8Bit(argv[1]));
+    const QDir target(QString::fromLocal8Bit(argv[2]));
+    int failures = 0;
+    for (const QString& name : source.entryList({"*.svg"}, QDir::Files, QDir::Name)) {
+        QSvgRenderer svg(source.filePath(name));
+        if (!svg.isValid()) {
+            err << "cannot read " << name << "\n";
+            ++failures;
+            continue;
+        }
+        QImage image(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        svg.render(&painter);
+        painter.end();
+        QString png = name;
+        png.chop(4); // ".svg"
+        if (!image.save(target.filePath(png + ".png"))) {
+            err << "cannot write " << png << ".png\n";
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
