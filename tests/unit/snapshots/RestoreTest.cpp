@@ -1,0 +1,240 @@
+// Restoring a snapshot: which live window each entry finds, what is launched, how long restore
+// waits, where windows end up and in which stacking, and what is never touched.
+#include "desktop/DesktopWindows.h"
+#include "snapshots/Snapshot.h"
+
+#include "support/FakeDesktopTest.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace {
+
+const QString kXterm = QStringLiteral("/usr/bin/xterm");
+const QString kXclock = QStringLiteral("/usr/bin/xclock");
+const QString kOwn = QStringLiteral("/opt/brivane/bin/brivane"); // the fake desktop's own executable
+
+class RestoreTest : public FakeDesktopTest
+{
+protected:
+    void SetUp() override { AddPrimaryScreen(); }
+
+    Snapshot Record()
+    {
+        Snapshot snapshot;
+        snapshot.CaptureWindows();
+        return snapshot;
+    }
+
+    /// Restores with a wait that only counts, so the test never sleeps.
+    void Restore(Snapshot& snapshot, WindowHandle own = 0)
+    {
+        desktop.ClearCalls();
+        enumerationsBefore = desktop.EnumerationCount();
+        snapshot.Restore(own, [this] {
+            ++waits;
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            busyDuringWait = cursor && cursor->shape() == Qt::WaitCursor;
+        });
+    }
+
+    QStringList Launches() const { return desktop.CallsMatching({QStringLiteral("StartProcess")}); }
+    int Passes() const { return desktop.EnumerationCount() - enumerationsBefore - 1; } // less the live list
+    QStringList ActingOn(WindowHandle w) const
+    {
+        const QString h = QStringLiteral("0x") + QString::number(w, 16);
+        QStringList acting;
+        for (const QString& call : desktop.CallsMatching({QStringLiteral("SetWindowPos("), QStringLiteral("ShowWindow(")}))
+            if (call.contains(QStringLiteral("(") + h + QStringLiteral(",")))
+                acting.append(call);
+        return acting;
+    }
+    const FakeWindow& W(WindowHandle w) const { return *desktop.Find(w); }
+
+    int waits = 0;
+    bool busyDuringWait = false;
+    int enumerationsBefore = 0;
+};
+
+TEST_F(RestoreTest, AllPresentReturnToTheirStateAndEverythingElseIsMinimised)
+{
+    const WindowHandle clock = AddAppWindow(QStringLiteral("xclock"), PlatformRect{700, 100, 900, 300}, kXclock);
+    desktop.ShowWindow(clock, kShowMaximized);
+    const WindowHandle term = AddAppWindow(QStringLiteral("xterm"), PlatformRect{10, 20, 610, 420}, kXterm);
+    Snapshot snapshot = Record();
+
+    desktop.SetWindowPos(term, kInsertAfterTop, 300, 300, 200, 200);
+    desktop.ShowWindow(clock, kShowMinimized);
+    const WindowHandle other = AddAppWindow(QStringLiteral("eyes"), PlatformRect{0, 0, 100, 100});
+    Restore(snapshot);
+
+    EXPECT_TRUE(Launches().isEmpty());
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(W(term).rect, (PlatformRect{10, 20, 610, 420}));
+    EXPECT_EQ(W(term).showState, kShowNormal);
+    EXPECT_EQ(W(clock).showState, kShowMaximized);
+    EXPECT_EQ(W(other).showState, kShowMinimized);
+    // The recorded windows at the bottom in recorded order, below the ones outside the snapshot.
+    EXPECT_EQ(desktop.ZOrder(), (QVector<WindowHandle>{other, term, clock}));
+}
+
+TEST_F(RestoreTest, StackingFollowsTheSnapshotWhateverTheCurrentOrder)
+{
+    const WindowHandle a = AddAppWindow(QStringLiteral("a"), PlatformRect{0, 0, 100, 100}, QStringLiteral("/bin/a"));
+    const WindowHandle b = AddAppWindow(QStringLiteral("b"), PlatformRect{0, 0, 100, 100}, QStringLiteral("/bin/b"));
+    const WindowHandle c = AddAppWindow(QStringLiteral("c"), PlatformRect{0, 0, 100, 100}, QStringLiteral("/bin/c"));
+    Snapshot snapshot = Record(); // c, b, a
+    desktop.BringToFront(a);
+    desktop.BringToFront(b);
+    Restore(snapshot);
+    EXPECT_EQ(desktop.ZOrder(), (QVector<WindowHandle>{c, b, a}));
+}
+
+TEST_F(RestoreTest, ClosedWindowAdoptsAnUnrecordedWindowOfTheSameExecutable)
+{
+    const WindowHandle old = AddAppWindow(QStringLiteral("xterm"), PlatformRect{10, 20, 610, 420}, kXterm);
+    Snapshot snapshot = Record();
+    desktop.RemoveWindow(old);
+    const WindowHandle fresh = AddAppWindow(QStringLiteral("xterm"), PlatformRect{500, 500, 700, 700}, kXterm);
+    Restore(snapshot);
+
+    EXPECT_TRUE(Launches().isEmpty());
+    EXPECT_EQ(snapshot.GetWindows()[0].GetHwnd(), fresh);
+    EXPECT_EQ(W(fresh).rect, (PlatformRect{10, 20, 610, 420}));
+    EXPECT_EQ(W(fresh).showState, kShowNormal);
+}
+
+TEST_F(RestoreTest, TwoClosedWindowsOfOneApplicationStartItTwiceThenNeverAgain)
+{
+    const WindowHandle first = AddAppWindow(QStringLiteral("xclock"), PlatformRect{0, 0, 200, 200}, kXclock);
+    const WindowHandle second = AddAppWindow(QStringLiteral("xclock"), PlatformRect{300, 0, 500, 200}, kXclock);
+    Snapshot snapshot = Record();
+    desktop.RemoveWindow(first);
+    desktop.RemoveWindow(second);
+    FakeWindow started;
+    started.title = QStringLiteral("xclock");
+    started.rect = PlatformRect{50, 50, 150, 150};
+    desktop.AddLaunchable(kXclock, started);
+    Restore(snapshot);
+
+    EXPECT_EQ(Launches(), QStringList(2, QStringLiteral("StartProcess(/usr/bin/xclock)")));
+    const WindowHandle a = snapshot.GetWindows()[0].GetHwnd();
+    const WindowHandle b = snapshot.GetWindows()[1].GetHwnd();
+    ASSERT_TRUE(desktop.Find(a) && desktop.Find(b));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(W(a).rect, snapshot.GetWindows()[0].GetRect());
+    EXPECT_EQ(W(b).rect, snapshot.GetWindows()[1].GetRect());
+
+    // The new handles are in the snapshot now: a second restore finds both and starts nothing.
+    Restore(snapshot);
+    EXPECT_TRUE(Launches().isEmpty());
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(snapshot.GetWindows()[0].GetHwnd(), a);
+}
+
+TEST_F(RestoreTest, WaitsPassByPassUntilTheStartedWindowAppears)
+{
+    const WindowHandle old = AddAppWindow(QStringLiteral("xclock"), PlatformRect{0, 0, 200, 200}, kXclock);
+    Snapshot snapshot = Record();
+    desktop.RemoveWindow(old);
+    FakeWindow started;
+    started.title = QStringLiteral("xclock");
+    desktop.AddLaunchable(kXclock, started, 3);
+    Restore(snapshot);
+
+    EXPECT_EQ(Passes(), 3);
+    EXPECT_EQ(waits, 2);
+    EXPECT_TRUE(busyDuringWait);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(W(snapshot.GetWindows()[0].GetHwnd()).rect, (PlatformRect{0, 0, 200, 200}));
+}
+
+TEST_F(RestoreTest, EntryThatFindsNothingWaitsEveryPassAndIsLeftAlone)
+{
+    // A process that could not be inspected: empty path, nothing to adopt, nothing to start. Its
+    // old handle now names some other client's hidden window, which must stay hidden.
+    FakeWindow reused;
+    reused.title = QStringLiteral("hidden helper");
+    reused.visible = false;
+    const WindowHandle stale = desktop.AddWindow(reused);
+    Snapshot snapshot;
+    Window entry;
+    entry.SetHwnd(stale);
+    entry.SetShowState(kShowMaximized);
+    entry.SetRect(PlatformRect{0, 0, 800, 600});
+    snapshot.AddWindow(entry);
+    Restore(snapshot);
+
+    EXPECT_EQ(Passes(), Snapshot::kRestorePasses);
+    EXPECT_EQ(waits, Snapshot::kRestorePasses - 1);
+    EXPECT_TRUE(busyDuringWait);
+    EXPECT_TRUE(ActingOn(stale).isEmpty());
+    EXPECT_FALSE(W(stale).visible);
+}
+
+struct OwnPathCase
+{
+    const char* path;
+    bool launched;
+};
+
+void PrintTo(const OwnPathCase& c, std::ostream* os)
+{
+    *os << c.path;
+}
+
+class OwnExecutableTest : public RestoreTest, public testing::WithParamInterface<OwnPathCase>
+{
+};
+
+TEST_P(OwnExecutableTest, TheProgramNeverStartsItself)
+{
+    Snapshot snapshot;
+    Window entry;
+    entry.SetHwnd(0x9999);
+    entry.SetExecutablePath(QString::fromUtf8(GetParam().path));
+    snapshot.AddWindow(entry);
+    Restore(snapshot);
+    EXPECT_EQ(Launches().size(), GetParam().launched ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OwnExecutableTest,
+                         testing::Values(OwnPathCase{"/opt/brivane/bin/brivane", false},
+                                         OwnPathCase{"/home/u/build/brivane", false},
+                                         OwnPathCase{"/usr/bin/notbrivane", true},
+                                         OwnPathCase{"/usr/bin/brivane-helper", true}));
+
+TEST_F(RestoreTest, MainWindowIsNeverMovedOrMinimised)
+{
+    const WindowHandle term = AddAppWindow(QStringLiteral("xterm"), PlatformRect{10, 20, 610, 420}, kXterm);
+    const WindowHandle main = AddAppWindow(QStringLiteral("Brivane"), PlatformRect{100, 100, 860, 400}, kOwn);
+
+    // Recorded in this run (it was transparent, not hidden, during the capture).
+    Snapshot thisRun = Record();
+    desktop.SetWindowPos(main, kInsertAfterTop, 900, 500, 760, 300);
+    Restore(thisRun, main);
+    EXPECT_TRUE(ActingOn(main).isEmpty());
+    EXPECT_EQ(W(main).rect, (PlatformRect{900, 500, 1660, 800}));
+
+    // Recorded in an earlier run under a handle that is gone: it adopts the main window by path.
+    Snapshot earlierRun = thisRun;
+    ASSERT_EQ(earlierRun.GetWindows()[0].GetHwnd(), main);
+    earlierRun.GetWindows()[0].SetHwnd(0x7777);
+    Restore(earlierRun, main);
+    EXPECT_EQ(earlierRun.GetWindows()[0].GetHwnd(), main);
+    EXPECT_TRUE(ActingOn(main).isEmpty());
+    EXPECT_TRUE(Launches().isEmpty());
+
+    // Not recorded at all (a snapshot taken without the main window): still not minimised.
+    desktop.RemoveWindow(main);
+    Snapshot withoutMain = Record();
+    desktop.AddWindow(FakeWindow{main, QStringLiteral("Brivane"), QStringLiteral("FakeClass"),
+                                 PlatformRect{900, 500, 1660, 800}, {}, kShowNormal, true, true, 7});
+    desktop.AddProcess(7, kOwn);
+    Restore(withoutMain, main);
+    EXPECT_TRUE(ActingOn(main).isEmpty());
+    EXPECT_EQ(W(main).showState, kShowNormal);
+    EXPECT_EQ(W(term).rect, (PlatformRect{10, 20, 610, 420}));
+}
+
+} // namespace
