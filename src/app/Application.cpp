@@ -11,8 +11,21 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
+// Qt ends the process with exit(1) as soon as its own X connection breaks, usually before the
+// window system reports the loss; the snapshots are then saved on the way out.
+bool saveSnapshotsAtExit = false;
+
+void SaveSnapshotsAtExit()
+{
+    if (!saveSnapshotsAtExit)
+        return;
+    saveSnapshotsAtExit = false;
+    Model::Instance().SaveSnapshots();
+}
+
 // One lock per executable path, so a second start of the same executable finds the first.
 QString InstanceLockName()
 {
@@ -29,6 +42,7 @@ Application::Application(int& argc, char** argv)
 
 Application::~Application()
 {
+    saveSnapshotsAtExit = false;
     WindowSystem::SetCurrent(nullptr);
 }
 
@@ -48,7 +62,7 @@ bool Application::Init()
         return false;
     }
     WindowSystem::SetCurrent(windowSystem.get());
-    connect(windowSystem.get(), &WindowSystem::ConnectionLost, this, [] { QCoreApplication::exit(0); });
+    connect(windowSystem.get(), &WindowSystem::ConnectionLost, this, &Application::SaveSnapshotsAndQuit);
 
     MakeDataFolder();
 
@@ -58,7 +72,37 @@ bool Application::Init()
     model.SetShape(ShapeFull);
     mainWindow.show();
     model.RegisterHotkeys();
+    LoadStoredSnapshots();
     return true;
+}
+
+// ---- Snapshot store: loaded at start, saved also when the session ends without a confirmed exit ----
+
+void Application::LoadStoredSnapshots()
+{
+    Model& model = Model::Instance();
+    model.SetSnapshotsPath(DataFolderPath() + snapshotsFileName);
+    model.LoadSnapshots();
+    if (model.GetSnapshotCount() == 0)
+        model.TakeSnapshot();
+    terminationSignals = std::make_unique<TerminationSignals>();
+    connect(terminationSignals.get(), &TerminationSignals::Received, this, &Application::SaveSnapshotsAndQuit);
+
+    // Exit handlers run in reverse order of registration, interleaved with the destruction of
+    // function statics: writing a store once now creates every static a save uses (image writers,
+    // codecs) before the handler is registered, so they are still alive when it runs.
+    Snapshot probe;
+    probe.GetThumbnail() = QImage(1, 1, QImage::Format_RGB32);
+    SnapshotsSerializer::ToArchive({probe});
+    static const bool registered = std::atexit(SaveSnapshotsAtExit) == 0;
+    saveSnapshotsAtExit = registered;
+}
+
+void Application::SaveSnapshotsAndQuit()
+{
+    saveSnapshotsAtExit = false;
+    Model::Instance().SaveSnapshots();
+    QCoreApplication::exit(0);
 }
 
 void Application::ConnectSignals()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/InstanceLock.h"
+#include "app/TerminationSignals.h"
 #include "snapshots/ModelHost.h"
 #include "ui/MyMainWindow.h"
 
@@ -46,6 +47,12 @@ public:
     void ApplyAlwaysOnTop(bool onTop) override;
 
 private:
+    /// Points the Model at the store in the data folder and loads it; takes a first snapshot when
+    /// it held none.
+    void LoadStoredSnapshots();
+    /// The session is ending (the X connection closed, SIGTERM or SIGHUP): saves the snapshots as
+    /// the confirmed exit does, then ends the event loop.
+    void SaveSnapshotsAndQuit();
     /// Every connection between the window system, the main window and the Model, in one place.
     void ConnectSignals();
 
@@ -53,4 +60,5 @@ private:
     InstanceLock installerMutex;
     std::unique_ptr<WindowSystem> windowSystem;
     MyMainWindow mainWindow;
+    std::unique_ptr<TerminationSignals> terminationSignals;
 };
