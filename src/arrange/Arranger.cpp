@@ -117,8 +117,12 @@ void Arranger::LayoutRow(const QVector<ArrangeItem>& items, const QVector<qint64
         return; // thinner than a pixel: the lengths would divide by zero, so these stay untiled
     const int t = int(thickness);
     QPoint at = free.topLeft();
+    // The thickness is rounded down, so the lengths can add up to a few pixels more than the side;
+    // the tiles are cut at its end rather than reach past the work area into other tiles.
+    const int end = column ? free.top() + int(side) : free.left() + int(side);
     for (int i = first; i < first + count; ++i) {
-        const int length = int(areas[i] / thickness);
+        const int room = qMax(0, end - (column ? at.y() : at.x()));
+        const int length = int(qMin<qint64>(areas[i] / thickness, room));
         ArrangeItem tiled = items[i];
         if (column) {
             tiled.rect = QRect(at.x(), at.y(), t, length);

@@ -30,7 +30,8 @@ private:
     static double Worst(qint64 sum, qint64 smallest, qint64 largest, double w);
     /// Lays `count` items from `first` out as one column along the left edge of `free` (when it is
     /// wider than high) or one strip along its top, appends them to `result` and shrinks `free`.
-    /// A row thinner than one pixel, or with no area, leaves its items untiled.
+    /// Tiles are cut where the side ends. A row thinner than one pixel, or with no area, leaves its
+    /// items untiled.
     void LayoutRow(const QVector<ArrangeItem>& items, const QVector<qint64>& areas, int first, int count);
     /// The smaller of `free`'s width and height.
     int ShortSide() const;

@@ -158,6 +158,12 @@ Layout Model::CellsAtPoint(int x, int y) const
 
 void Model::ArrangeWindows(const Snapshot& snapshot)
 {
+    QList<QRect> workAreas;
+    for (const ScreenInfo& screen : WindowSystem::Current().Screens())
+        workAreas.append(screen.available);
+    if (workAreas.isEmpty())
+        return; // nowhere to tile: the arranger would hand back the windows' own rectangles
+
     const WindowHandle own = MainWindowHandle();
     QVector<ArrangeItem> items;
     QVector<WindowHandle> toMinimize;
@@ -173,9 +179,6 @@ void Model::ArrangeWindows(const Snapshot& snapshot)
         }
     }
 
-    QList<QRect> workAreas;
-    for (const ScreenInfo& screen : WindowSystem::Current().Screens())
-        workAreas.append(screen.available);
     arranger.Arrange(items, workAreas);
 
     for (const ArrangeItem& item : items) {
