@@ -107,7 +107,8 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t* c, xcb_screen_t* s) : connect
 
     notifier = new QSocketNotifier(xcb_get_file_descriptor(connection), QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &X11WindowSystem::ProcessEvents);
-    ReadActiveWindow();
+    // The foreground window at start is reported too, from the event loop, once listeners are connected.
+    QMetaObject::invokeMethod(this, &X11WindowSystem::ReadActiveWindow, Qt::QueuedConnection);
 }
 
 X11WindowSystem::~X11WindowSystem()
