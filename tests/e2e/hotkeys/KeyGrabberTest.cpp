@@ -1,0 +1,252 @@
+// The key grabber on a real X server: which keys it grabs, under which lock states a press
+// reaches it, and how it gives way to grabs of other clients.
+#include "desktop/x11/X11KeyGrabber.h"
+
+#include "XTestBed.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+
+#include <X11/keysym.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include <poll.h>
+
+namespace {
+
+struct FreeDeleter
+{
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+constexpr quint16 kCtrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+constexpr quint16 kNumLock = XCB_MOD_MASK_2; // the test server's keymap
+constexpr quint16 kCapsLock = XCB_MOD_MASK_LOCK;
+
+// A grabber on a connection of its own, as the backend has, and a second client to compete with.
+class KeyGrabberTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(bed.Start(&error)) << error.toStdString();
+        connection = Connect();
+        other = Connect();
+        grabber = std::make_unique<X11KeyGrabber>(connection, bed.Root());
+    }
+    void TearDown() override
+    {
+        grabber.reset();
+        xcb_disconnect(connection);
+        xcb_disconnect(other);
+    }
+    xcb_connection_t* Connect() { return xcb_connect(bed.Display().toLatin1().constData(), nullptr); }
+
+    xcb_keycode_t Keycode(xcb_keysym_t keysym)
+    {
+        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(other);
+        Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym));
+        xcb_key_symbols_free(symbols);
+        return codes ? codes.get()[0] : 0;
+    }
+    /// Whether `client` can grab the key with exactly `mask` (and then releases it again).
+    bool CanGrab(xcb_connection_t* client, xcb_keysym_t keysym, quint16 mask)
+    {
+        const xcb_keycode_t keycode = Keycode(keysym);
+        Reply<xcb_generic_error_t> error(xcb_request_check(
+            client, xcb_grab_key_checked(client, 0, bed.Root(), mask, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
+        if (error)
+            return false;
+        xcb_ungrab_key(client, keycode, bed.Root(), mask);
+        xcb_flush(client);
+        return true;
+    }
+    void Key(const char* keys)
+    {
+        ASSERT_EQ(bed.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)}), 0) << keys;
+    }
+    quint16 Locks()
+    {
+        Reply<xcb_query_pointer_reply_t> pointer(
+            xcb_query_pointer_reply(bed.Connection(), xcb_query_pointer(bed.Connection(), bed.Root()), nullptr));
+        return pointer ? pointer->mask & (kNumLock | kCapsLock) : 0;
+    }
+    void SetLocks(quint16 locks)
+    {
+        if ((Locks() ^ locks) & kNumLock)
+            Key("Num_Lock");
+        if ((Locks() ^ locks) & kCapsLock)
+            Key("Caps_Lock");
+        ASSERT_EQ(Locks(), locks);
+    }
+    /// The next key press on the grabber's connection; false when none comes within the timeout.
+    bool NextPress(xcb_key_press_event_t& press, int timeoutMs = 10000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (true) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                const bool isPress = (event->response_type & 0x7f) == XCB_KEY_PRESS;
+                if (isPress)
+                    press = *reinterpret_cast<xcb_key_press_event_t*>(event);
+                std::free(event);
+                if (isPress)
+                    return true;
+            }
+            if (deadline.hasExpired())
+                return false;
+            pollfd p{xcb_get_file_descriptor(connection), POLLIN, 0};
+            poll(&p, 1, int(qMax<qint64>(1, deadline.remainingTime())));
+        }
+    }
+
+    XTestBed bed;
+    xcb_connection_t* connection = nullptr;
+    xcb_connection_t* other = nullptr;
+    std::unique_ptr<X11KeyGrabber> grabber;
+};
+
+TEST_F(KeyGrabberTest, AKeypadHotkeyArrivesUnderEveryLockState)
+{
+    ASSERT_TRUE(grabber->Register(0x64, 3, 0x64));
+    const struct
+    {
+        quint16 locks;
+        const char* keys; // one key: xdotool keeps the lock state that gives this keysym
+    } cases[] = {
+        {0, "ctrl+alt+KP_Left"},
+        {kNumLock, "ctrl+alt+KP_4"},
+        {kCapsLock, "ctrl+alt+KP_Left"},
+        {kCapsLock | kNumLock, "ctrl+alt+KP_4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        SetLocks(c.locks);
+        Key(c.keys);
+        xcb_key_press_event_t press{};
+        ASSERT_TRUE(NextPress(press));
+        EXPECT_EQ(press.state & (kNumLock | kCapsLock), c.locks);
+        int id = 0;
+        quint32 modifiers = 0;
+        EXPECT_TRUE(grabber->HandleKeyPress(&press, id, modifiers));
+        EXPECT_EQ(id, 0x64);
+        EXPECT_EQ(modifiers, 3u);
+    }
+}
+
+TEST_F(KeyGrabberTest, LettersDigitsAndNamedKeysArriveWithTheirIds)
+{
+    const struct
+    {
+        int virtualKey;
+        const char* keys;
+    } cases[] = {
+        {'F', "ctrl+alt+f"}, {'7', "ctrl+alt+7"}, {0x25, "ctrl+alt+Left"}, {0x21, "ctrl+alt+Prior"},
+        {0x0D, "ctrl+alt+Return"}, {0x24, "ctrl+alt+Home"}, {0xBC, "ctrl+alt+comma"},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(grabber->Register(c.virtualKey, 3, c.virtualKey)) << c.keys;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Key(c.keys);
+        xcb_key_press_event_t press{};
+        ASSERT_TRUE(NextPress(press));
+        int id = 0;
+        quint32 modifiers = 0;
+        EXPECT_TRUE(grabber->HandleKeyPress(&press, id, modifiers));
+        EXPECT_EQ(id, c.virtualKey);
+    }
+}
+
+TEST_F(KeyGrabberTest, OnlyTheRegisteredModifiersMatch)
+{
+    ASSERT_TRUE(grabber->Register(0x64, 3, 0x64));
+    xcb_key_press_event_t press{};
+    press.response_type = XCB_KEY_PRESS;
+    press.detail = Keycode(XK_KP_4);
+    const struct
+    {
+        quint16 state;
+        bool matches;
+    } cases[] = {
+        {kCtrlAlt, true},
+        {kCtrlAlt | kNumLock | kCapsLock | XCB_BUTTON_MASK_1, true},
+        {kCtrlAlt | XCB_MOD_MASK_SHIFT, false},
+        {XCB_MOD_MASK_CONTROL, false},
+        {0, false},
+    };
+    for (const auto& c : cases) {
+        press.state = c.state;
+        int id = 0;
+        quint32 modifiers = 0;
+        EXPECT_EQ(grabber->HandleKeyPress(&press, id, modifiers), c.matches) << std::hex << c.state;
+    }
+    press.state = kCtrlAlt;
+    press.detail = Keycode(XK_KP_6);
+    int id = 0;
+    quint32 modifiers = 0;
+    EXPECT_FALSE(grabber->HandleKeyPress(&press, id, modifiers));
+}
+
+TEST_F(KeyGrabberTest, AKeyAnotherClientHoldsIsRefusedWholeAndTheOthersRegister)
+{
+    // The other client holds keypad 5 only with NumLock on; the grabber must not keep the rest.
+    Reply<xcb_generic_error_t> held(xcb_request_check(
+        other, xcb_grab_key_checked(other, 0, bed.Root(), kCtrlAlt | kNumLock, Keycode(XK_KP_5), XCB_GRAB_MODE_ASYNC,
+                                    XCB_GRAB_MODE_ASYNC)));
+    ASSERT_FALSE(held);
+
+    EXPECT_TRUE(grabber->Register(0x64, 3, 0x64));
+    EXPECT_FALSE(grabber->Register(0x65, 3, 0x65));
+    EXPECT_TRUE(grabber->Register(0x66, 3, 0x66));
+
+    xcb_connection_t* third = Connect();
+    for (quint16 locks : {quint16(0), kCapsLock, quint16(kCapsLock | kNumLock)})
+        EXPECT_TRUE(CanGrab(third, XK_KP_5, kCtrlAlt | locks)) << "left grabbed with locks " << locks;
+    EXPECT_FALSE(CanGrab(third, XK_KP_6, kCtrlAlt));
+    xcb_disconnect(third);
+
+    SetLocks(0);
+    Key("ctrl+alt+KP_Right");
+    xcb_key_press_event_t press{};
+    ASSERT_TRUE(NextPress(press));
+    int id = 0;
+    quint32 modifiers = 0;
+    EXPECT_TRUE(grabber->HandleKeyPress(&press, id, modifiers));
+    EXPECT_EQ(id, 0x66);
+}
+
+TEST_F(KeyGrabberTest, UnregisterReleasesEveryLockCombination)
+{
+    ASSERT_TRUE(grabber->Register(0x64, 3, 0x64));
+    ASSERT_TRUE(grabber->Register(0x46, 3, 'F'));
+    for (quint16 locks : {quint16(0), kNumLock, kCapsLock, quint16(kCapsLock | kNumLock)})
+        EXPECT_FALSE(CanGrab(other, XK_KP_4, kCtrlAlt | locks));
+
+    EXPECT_TRUE(grabber->Unregister(0x64));
+    EXPECT_FALSE(grabber->Unregister(0x64));
+    for (quint16 locks : {quint16(0), kNumLock, kCapsLock, quint16(kCapsLock | kNumLock)})
+        EXPECT_TRUE(CanGrab(other, XK_KP_4, kCtrlAlt | locks));
+    EXPECT_FALSE(CanGrab(other, XK_f, kCtrlAlt));
+}
+
+TEST_F(KeyGrabberTest, CodesWithoutAKeyAreRefused)
+{
+    for (int virtualKey : {0x00, 0x07, 0x3A, 0x5E, 0xFF, -1})
+        EXPECT_FALSE(grabber->Register(virtualKey, 3, virtualKey)) << virtualKey;
+}
+
+TEST_F(KeyGrabberTest, ReRegisteringAnIdMovesItsGrab)
+{
+    ASSERT_TRUE(grabber->Register(4, 3, 0x64));
+    ASSERT_TRUE(grabber->Register(4, 3, 'F'));
+    EXPECT_TRUE(CanGrab(other, XK_KP_4, kCtrlAlt));
+    EXPECT_FALSE(CanGrab(other, XK_f, kCtrlAlt));
+}
+
+} // namespace
