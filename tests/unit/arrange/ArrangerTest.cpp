@@ -2,16 +2,10 @@
 // turn, and rows too thin to tile.
 #include "arrange/Arranger.h"
 
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QRect& r, std::ostream* os)
-{
-    *os << "(" << r.left() << ", " << r.top() << ", " << r.width() << " x " << r.height() << ")";
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -41,6 +35,11 @@ struct TilingCase
     QVector<QRect> expectedTiles;      // (left, top, width, height) per window
     QVector<int> expectedPlacement;    // payloads in the order the windows are placed
 };
+
+void PrintTo(const TilingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ArrangerExamples : public testing::TestWithParam<TilingCase>
 {

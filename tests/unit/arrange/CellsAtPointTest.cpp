@@ -12,6 +12,11 @@ struct PointCase
     int count;                 // how many cells contain the point; -1 to skip
 };
 
+void PrintTo(const PointCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CellsAtPoint : public ArrangeModelTest, public testing::WithParamInterface<PointCase>
 {
 protected:

@@ -3,6 +3,8 @@
 #include "arrange/Layout.h"
 #include "arrange/Position.h"
 
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,6 +158,11 @@ struct MappingCase
     QRect workArea;
     QVector<QRect> expected;
 };
+
+void PrintTo(const MappingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CellMapping : public testing::TestWithParam<MappingCase>
 {

@@ -3,6 +3,8 @@
 
 #include "snapshots/Model.h"
 
+#include "QtPrinters.h"
+
 #include "support/FakeDesktopTest.h"
 
 #include <memory>

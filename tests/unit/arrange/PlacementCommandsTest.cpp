@@ -22,6 +22,11 @@ struct CycleCase
     QVector<QRect> expected; // the mapped cell after each position command
 };
 
+void PrintTo(const CycleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PositionCycles : public ArrangeModelTest, public testing::WithParamInterface<CycleCase>
 {
 };
@@ -142,6 +147,11 @@ struct ScreenCase
     PlatformRect start;
     QVector<QRect> framesAfterEachPress; // (left, top, width, height) of the frame
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class NextScreen : public ArrangeModelTest, public testing::WithParamInterface<ScreenCase>
 {
