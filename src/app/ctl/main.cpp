@@ -1,5 +1,6 @@
 // brivanectl: drives the desktop's windows from scripts and key bindings through the same libraries
 // as the program. Usage: brivanectl COMMAND [ARGUMENTS]; exit 0 success, 1 failure, 2 bad usage.
+#include "app/ctl/ArrangeCommands.h"
 #include "app/ctl/CtlCommand.h"
 #include "app/ctl/CtlSupport.h"
 #include "app/ctl/DesktopCommands.h"
@@ -11,6 +12,7 @@ namespace {
 // Every command group, one line each.
 const CtlCommandGroup& (*const kGroups[])() = {
     &DesktopCommands,
+    &ArrangeCommands,
 };
 
 int PrintUsage()
