@@ -1,0 +1,176 @@
+// brivanectl's move, next-screen and arrange on a real X server with openbox: where the window
+// manager really puts the frames, read back from the server.
+#include "XTestBed.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << "(" << r.left() << ", " << r.top() << ", " << r.width() << " x " << r.height() << ")";
+}
+
+namespace {
+
+QString Hex(xcb_window_t window)
+{
+    return QStringLiteral("0x") + QString::number(window, 16);
+}
+
+/// The frame of a window placed on `cell`: one pixel short on the right and at the bottom.
+QRect FrameOnCell(const QRect& cell)
+{
+    return QRect(cell.left(), cell.top(), cell.width() - 1, cell.height() - 1);
+}
+
+class ArrangeCommands : public testing::Test
+{
+protected:
+    void Start(const XTestBed::Options& options)
+    {
+        bed = std::make_unique<XTestBed>(options);
+        QString error;
+        ASSERT_TRUE(bed->Start(&error)) << error.toStdString();
+    }
+
+    /// Runs brivanectl; answers its exit code and keeps its error output.
+    int Ctl(const QStringList& args)
+    {
+        QString out;
+        err.clear();
+        return bed->Run(QStringLiteral(BRIVANECTL), args, &out, &err);
+    }
+
+    /// Waits until the window's frame is `expected`; the frame seen last otherwise.
+    QRect WaitForFrame(xcb_window_t window, const QRect& expected)
+    {
+        QRect frame;
+        bed->WaitUntil([&] { return (frame = bed->FrameGeometry(window)) == expected; });
+        return frame;
+    }
+
+    std::unique_ptr<XTestBed> bed;
+    QString err;
+};
+
+struct PositionCase
+{
+    const char* argument; // as typed on the command line
+    QRect cell;           // the first cell of the position on the work area above the dock
+};
+
+TEST_F(ArrangeCommands, MoveSendsTheWindowToTheFirstCellOfEachPosition)
+{
+    XTestBed::Options options;
+    options.dock = true; // a 32-pixel dock at the bottom: the work area is 1920 x 1048
+    Start(options);
+    const xcb_window_t window = bed->StartTestClient(QStringLiteral("Mover"), {"--size", "500x400"});
+    ASSERT_NE(window, 0u);
+
+    const PositionCase cases[] = {
+        {"UpLeft", QRect(0, 0, 960, 524)},      {"2", QRect(0, 0, 1920, 524)},
+        {"upright", QRect(960, 0, 960, 524)},   {"4", QRect(0, 0, 960, 1048)},
+        {"Center", QRect(0, 0, 1920, 1048)},    {"Right", QRect(960, 0, 960, 1048)},
+        {"7", QRect(0, 524, 960, 524)},         {"Down", QRect(0, 524, 1920, 524)},
+        {"DownRight", QRect(960, 524, 960, 524)},
+    };
+    for (const PositionCase& c : cases) {
+        SCOPED_TRACE(c.argument);
+        ASSERT_EQ(Ctl({"move", Hex(window), c.argument}), 0) << err.toStdString();
+        EXPECT_EQ(WaitForFrame(window, FrameOnCell(c.cell)), FrameOnCell(c.cell));
+    }
+}
+
+TEST_F(ArrangeCommands, BadArgumentsAndMissingWindowsAreRefused)
+{
+    Start(XTestBed::Options());
+    const xcb_window_t window = bed->StartTestClient(QStringLiteral("Refused"));
+    ASSERT_NE(window, 0u);
+    const QRect before = bed->FrameGeometry(window);
+
+    const struct
+    {
+        QStringList args;
+        int exitCode;
+    } cases[] = {
+        {{"move", Hex(window)}, 2},
+        {{"move", Hex(window), "10"}, 2},
+        {{"move", Hex(window), "Middle"}, 2},
+        {{"move", "window", "4"}, 2},
+        {{"move", "0x7ffffff", "4"}, 1}, // no such window
+        {{"next-screen"}, 2},
+        {{"next-screen", Hex(window)}, 1}, // a single screen
+        {{"arrange", "now"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(Ctl(c.args), c.exitCode);
+        EXPECT_TRUE(err.startsWith(QLatin1String("brivanectl: "))) << err.toStdString();
+    }
+    bed->Sync();
+    EXPECT_EQ(bed->FrameGeometry(window), before);
+}
+
+TEST_F(ArrangeCommands, NextScreenScalesTheFrameOntoTheOtherMonitorAndBack)
+{
+    XTestBed::Options options;
+    options.twoMonitors = true; // 1920 x 1080 at (0, 0) and 1280 x 1024 at (1920, 0)
+    Start(options);
+    const xcb_window_t window = bed->StartTestClient(QStringLiteral("Traveller"));
+    ASSERT_NE(window, 0u);
+    ASSERT_EQ(Ctl({"place", Hex(window), "100", "100", "900", "700"}), 0) << err.toStdString();
+    ASSERT_EQ(WaitForFrame(window, QRect(100, 100, 800, 600)), QRect(100, 100, 800, 600));
+
+    // x 1920 + 100 * 2/3, y 100 * 1024/1080, size 800 * 2/3 by 600 * 1024/1080, rounded, less a pixel.
+    ASSERT_EQ(Ctl({"next-screen", Hex(window)}), 0) << err.toStdString();
+    EXPECT_EQ(WaitForFrame(window, QRect(1987, 95, 532, 568)), QRect(1987, 95, 532, 568));
+    // And back, from the last monitor to the first.
+    ASSERT_EQ(Ctl({"next-screen", Hex(window)}), 0) << err.toStdString();
+    EXPECT_EQ(WaitForFrame(window, QRect(101, 100, 797, 598)), QRect(101, 100, 797, 598));
+}
+
+TEST_F(ArrangeCommands, ArrangeTilesTheResizableWindowsAndMinimisesTheFixedOne)
+{
+    XTestBed::Options options;
+    options.twoMonitors = true;
+    Start(options);
+    const QList<QRect> workAreas = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    QVector<xcb_window_t> resizable;
+    const char* const sizes[] = {"400x300", "640x480", "300x500", "800x200"};
+    for (int i = 0; i < 4; ++i) {
+        resizable.append(bed->StartTestClient(QStringLiteral("Tile %1").arg(i + 1), {"--size", sizes[i]}));
+        ASSERT_NE(resizable.last(), 0u);
+    }
+    const xcb_window_t fixed = bed->StartTestClient(QStringLiteral("Fixed"), {"--size", "250x150", "--fixed"});
+    ASSERT_NE(fixed, 0u);
+
+    ASSERT_EQ(Ctl({"arrange"}), 0) << err.toStdString();
+
+    // Done when the fixed window is minimised and the tiles cover nearly all of both work areas
+    // (the windows started at a small fraction of it).
+    QVector<QRect> frames;
+    const auto arranged = [&] {
+        frames.clear();
+        qint64 covered = 0;
+        for (xcb_window_t w : resizable) {
+            frames.append(bed->FrameGeometry(w));
+            covered += qint64(frames.last().width()) * frames.last().height();
+        }
+        return bed->State(fixed).hidden && covered > (1920 * 1080 + 1280 * 1024) * 95 / 100;
+    };
+    ASSERT_TRUE(bed->WaitUntil(arranged, 10000));
+    for (int i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "tile " << i + 1 << " " << testing::PrintToString(frames[i]));
+        EXPECT_TRUE(workAreas[0].contains(frames[i]) || workAreas[1].contains(frames[i]));
+        for (int j = i + 1; j < frames.size(); ++j)
+            EXPECT_FALSE(frames[i].intersects(frames[j])) << "overlaps tile " << j + 1;
+    }
+    // Dealt in turn: two windows on each monitor.
+    int onFirst = 0;
+    for (const QRect& frame : frames)
+        onFirst += workAreas[0].contains(frame) ? 1 : 0;
+    EXPECT_EQ(onFirst, 2);
+}
+
+} // namespace
