@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <xcb/xcb_icccm.h>
@@ -71,10 +73,32 @@ QString XTestBed::TestClientPath()
     return QStringLiteral(BRIVANE_TESTCLIENT_PATH);
 }
 
+QString XTestBed::BrivanectlPath()
+{
+    return QStringLiteral(BRIVANE_CTL_PATH);
+}
+
+QString XTestBed::BrivanePath()
+{
+    return QStringLiteral(BRIVANE_APP_PATH);
+}
+
 bool XTestBed::Start(QString* error)
 {
     QString localError;
     QString& e = error ? *error : localError;
+    session = std::make_unique<QTemporaryDir>();
+    if (!session->isValid()) {
+        e = QStringLiteral("cannot create a session folder");
+        return false;
+    }
+    QFile::setPermissions(session->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char* variable : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+        const QString folder = session->filePath(QString::fromLatin1(variable).toLower());
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(variable, folder.toLocal8Bit());
+    }
     if (!StartServer(&e))
         return false;
     if (options.twoMonitors && !SetUpMonitors(&e))
@@ -260,8 +284,7 @@ xcb_window_t XTestBed::LaunchAndWait(const QString& program, const QStringList& 
     WaitUntil(
         [&] {
             found = FindWindow(title);
-            // Managed means framed: the window manager has published the frame extents.
-            return found && Cardinals(found, "_NET_FRAME_EXTENTS").size() == 4;
+            return found && IsManaged(found);
         },
         timeoutMs);
     return found;
@@ -327,6 +350,17 @@ bool XTestBed::HasProperty(xcb_window_t window, const char* property)
         connection, xcb_get_property(connection, 0, window, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
         nullptr));
     return r && r->type != XCB_ATOM_NONE;
+}
+
+bool XTestBed::IsManaged(xcb_window_t client)
+{
+    // Openbox publishes the stacking list and the frame extents before it has placed and mapped the
+    // frame, and the client list only at the end.
+    if (!Cardinals(root, "_NET_CLIENT_LIST").contains(client) || Cardinals(client, "_NET_FRAME_EXTENTS").size() != 4)
+        return false;
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, client), nullptr));
+    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 QVector<xcb_window_t> XTestBed::StackingTopFirst()

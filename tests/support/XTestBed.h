@@ -8,9 +8,11 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 #include <xcb/xcb.h>
 
@@ -41,7 +43,10 @@ public:
     XTestBed& operator=(const XTestBed&) = delete;
 
     /// Starts Xvfb, openbox (and the dock) and waits until the window manager is ready. Sets DISPLAY in
-    /// this process's environment so that code under test connects to this server. False with `error`.
+    /// this process's environment so that code under test connects to this server, and gives this
+    /// process and its children a private user session (XDG_RUNTIME_DIR, XDG_DATA_HOME,
+    /// XDG_CONFIG_HOME in a fresh folder), so that programs started by parallel tests never see each
+    /// other's instance locks, stores or settings. False with `error`.
     bool Start(QString* error = nullptr);
     /// Ends every launched client, the window manager and the server (also done by the destructor).
     void Stop();
@@ -56,13 +61,16 @@ public:
     // ---- Clients ------------------------------------------------------------------------------
     /// Starts `program` with `args` on the test display; its process ends with the test bed. Pid, or 0.
     qint64 Launch(const QString& program, const QStringList& args = {});
-    /// Starts `program` and waits for a managed window with exactly `title`. 0 on timeout.
+    /// Starts `program` and waits until a window with exactly `title` `IsManaged`. 0 on timeout.
     xcb_window_t LaunchAndWait(const QString& program, const QStringList& args, const QString& title,
                                int timeoutMs = 10000);
     /// Ends a launched process (SIGKILL) and reaps it.
     void Kill(qint64 pid);
     /// Path of our small test client (see testclient/main.cpp for its options).
     static QString TestClientPath();
+    /// Paths of the built programs, for running them under the test bed.
+    static QString BrivanectlPath();
+    static QString BrivanePath();
     /// Starts the test client with `args` plus `--title title` and waits for its managed window.
     xcb_window_t StartTestClient(const QString& title, const QStringList& args = {}, int timeoutMs = 10000);
     /// Runs `program` to its end (at most `timeoutMs`) on the test display; exit code, or -1 when it
@@ -75,6 +83,8 @@ public:
     QVector<xcb_window_t> StackingTopFirst();
     /// The client window in the client list with this title (`_NET_WM_NAME` or `WM_NAME`); 0 if none.
     xcb_window_t FindWindow(const QString& title);
+    /// Whether the window manager has fully taken the client on: listed, framed, placed and mapped.
+    bool IsManaged(xcb_window_t client);
     /// `_NET_WM_NAME`, else `WM_NAME`, of a window.
     QString Title(xcb_window_t window);
     /// The window manager's frame of a client in root coordinates (the decorated outer rectangle).
@@ -126,4 +136,5 @@ private:
     qint64 serverPid = 0;
     QVector<qint64> children; // launched clients, window manager and dock, in start order
     QHash<QByteArray, xcb_atom_t> atoms;
+    std::unique_ptr<QTemporaryDir> session; // the private user session's folders
 };

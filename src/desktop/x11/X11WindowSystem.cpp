@@ -493,20 +493,35 @@ bool X11WindowSystem::SetWindowPos(WindowHandle window, WindowHandle insertAfter
     if (!InClientList(window))
         return false;
     FollowWindow(window);
-    Extents frame, shadow;
-    ReadExtents(window, frame, shadow);
     // Restack first: the window manager handles requests in order, so once the move is done the
     // restack is too. It ignores the sibling: Above means top, Below bottom; neither activates.
     const bool below = insertAfter != kInsertAfterTop;
     SendRootMessage(window, NetRestackWindow, kSourcePager, insertAfter > kInsertAfterBottom ? insertAfter : 0,
                     below ? kRestackBelow : kRestackAbove);
-    // With NorthWest gravity the position is the frame's; the size is the client's.
-    const int clientWidth = qMax(1, width - frame.left - frame.right + shadow.left + shadow.right);
-    const int clientHeight = qMax(1, height - frame.top - frame.bottom + shadow.top + shadow.bottom);
-    SendRootMessage(window, NetMoveresizeWindow, kMoveResizeFlags, quint32(x - shadow.left),
-                    quint32(y - shadow.top), quint32(clientWidth), quint32(clientHeight));
-    // Done at the window's ConfigureNotify (real, or the synthetic one of a pure move).
-    AwaitWindowManager(window, Reason::Configure, [] { return true; }, kWindowManagerTimeoutMs);
+    const PlatformRect target{x, y, x + width, y + height};
+    // The frame extents change with the state (a window just un-maximised may still publish the
+    // maximised ones), so a frame that missed the target is sent once more with fresh extents.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Extents frame, shadow;
+        ReadExtents(window, frame, shadow);
+        // With NorthWest gravity the position is the frame's; the size is the client's.
+        const int clientWidth = qMax(1, width - frame.left - frame.right + shadow.left + shadow.right);
+        const int clientHeight = qMax(1, height - frame.top - frame.bottom + shadow.top + shadow.bottom);
+        SendRootMessage(window, NetMoveresizeWindow, kMoveResizeFlags, quint32(x - shadow.left),
+                        quint32(y - shadow.top), quint32(clientWidth), quint32(clientHeight));
+        // Done once the frame is on target; a client with size increments may stop short of it.
+        bool gone = false;
+        AwaitWindowManager(window, Reason::Configure,
+                           [&] {
+                               PlatformRect now;
+                               gone = !GetWindowRect(window, now);
+                               return gone || now == target;
+                           },
+                           kWindowManagerTimeoutMs);
+        PlatformRect now;
+        if (gone || !GetWindowRect(window, now) || now == target)
+            break;
+    }
     return !ConnectionBroken();
 }
 

@@ -1,0 +1,308 @@
+// The X11 backend against a real X server, openbox and real clients, read back from the server.
+#include "XTestBed.h"
+
+#include "desktop/DesktopWindows.h"
+#include "desktop/Geometry.h"
+#include "desktop/Placement.h"
+#include "desktop/Window.h"
+#include "desktop/x11/X11WindowSystem.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+class X11DesktopTest : public testing::Test
+{
+protected:
+    void StartDesktop(const XTestBed::Options& options = {})
+    {
+        bed = std::make_unique<XTestBed>(options);
+        QString error;
+        ASSERT_TRUE(bed->Start(&error)) << error.toStdString();
+        desktop = X11WindowSystem::Connect(error);
+        ASSERT_TRUE(desktop) << error.toStdString();
+        WindowSystem::SetCurrent(desktop.get());
+    }
+    void SetUp() override { StartDesktop(); }
+    void TearDown() override
+    {
+        WindowSystem::SetCurrent(nullptr);
+        desktop.reset();
+        bed.reset();
+    }
+
+    PlatformRect Rect(WindowHandle w)
+    {
+        PlatformRect r;
+        desktop->GetWindowRect(w, r);
+        return r;
+    }
+    static QRect ToQRect(const PlatformRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+    // Index of a window in the backend's enumeration, -1 when absent.
+    int StackIndex(WindowHandle w) { return desktop->TopLevelWindows().indexOf(w); }
+
+    std::unique_ptr<XTestBed> bed;
+    std::unique_ptr<WindowSystem> desktop;
+};
+
+class X11TwoMonitorTest : public X11DesktopTest
+{
+protected:
+    void SetUp() override
+    {
+        XTestBed::Options options;
+        options.twoMonitors = true;
+        options.dock = true;
+        options.dockMonitor = 0;
+        StartDesktop(options);
+    }
+};
+} // namespace
+
+TEST_F(X11DesktopTest, EnumerationIsTopmostFirstAndFollowsRestacking)
+{
+    const xcb_window_t a = bed->StartTestClient(QStringLiteral("A"));
+    const xcb_window_t b = bed->StartTestClient(QStringLiteral("B"));
+    ASSERT_TRUE(a && b);
+    for (xcb_window_t top : {a, b, a}) {
+        const xcb_window_t other = top == a ? b : a;
+        bed->Activate(top);
+        ASSERT_TRUE(bed->WaitUntil([&] { return bed->StackingTopFirst().value(0) == top; }));
+        EXPECT_LT(StackIndex(top), StackIndex(other));
+        EXPECT_EQ(ManagedWindows().value(0), top);
+    }
+}
+
+TEST_F(X11DesktopTest, RealClientsReportTitleClassAndExecutable)
+{
+    struct Case
+    {
+        QString program;
+        QStringList args;
+        QString title, className;
+    };
+    const Case cases[] = {
+        {"/usr/bin/xterm", {"-T", "e2e xterm"}, "e2e xterm", "XTerm"},
+        {"/usr/bin/xclock", {}, "xclock", "XClock"},
+        {"/usr/bin/xeyes", {}, "xeyes", "XEyes"}, // no _NET_WM_PID: found through X-Resource
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        const xcb_window_t w = bed->LaunchAndWait(c.program, c.args, c.title);
+        ASSERT_NE(w, 0u);
+        EXPECT_EQ(desktop->WindowText(w), c.title);
+        EXPECT_EQ(desktop->ClassName(w), c.className);
+        EXPECT_EQ(ExecutablePathOf(w), c.program);
+        EXPECT_TRUE(IsManagedWindow(w));
+    }
+}
+
+TEST_F(X11DesktopTest, UntitledWindowsAndDocksAreNotManaged)
+{
+    bed.reset();
+    XTestBed::Options options;
+    options.dock = true;
+    StartDesktop(options);
+    bed->Launch(XTestBed::TestClientPath(), {"--title", "", "--class", "untitled"});
+    xcb_window_t untitled = 0, dock = 0;
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        for (xcb_window_t w : bed->StackingTopFirst()) {
+            if (desktop->ClassName(w) == QLatin1String("untitled"))
+                untitled = w;
+            if (desktop->ClassName(w) == QLatin1String("Shell_TrayWnd"))
+                dock = w;
+        }
+        return untitled && dock && bed->IsManaged(untitled);
+    }));
+    EXPECT_TRUE(desktop->IsWindowVisible(untitled));
+    EXPECT_FALSE(IsManagedWindow(untitled));
+    EXPECT_FALSE(IsManagedWindow(dock));
+    EXPECT_FALSE(ManagedWindows().contains(dock));
+
+    bed->SetTitle(untitled, QStringLiteral("Now titled"));
+    EXPECT_TRUE(IsManagedWindow(untitled));
+}
+
+TEST_F(X11DesktopTest, PlaceWindowPutsTheVisibleFrameExactlyOnTarget)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList args;
+        QMargins shadow; // invisible margins around the visible frame
+    };
+    const Case cases[] = {
+        {"decorated", {}, QMargins()},
+        {"client-side decorated", {"--csd", "12,14,8,20"}, QMargins(12, 8, 14, 20)},
+    };
+    const PlatformRect target{300, 200, 1100, 800};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const xcb_window_t w = bed->StartTestClient(QString::fromLatin1(c.name), c.args);
+        ASSERT_NE(w, 0u);
+        EXPECT_TRUE(PlaceWindow(w, target, kInsertAfterTop));
+        const QRect visible = c.shadow.isNull() ? bed->FrameGeometry(w) : bed->ClientGeometry(w) - c.shadow;
+        EXPECT_EQ(visible, QRect(300, 200, 800, 600));
+        EXPECT_EQ(Rect(w), target);
+    }
+}
+
+TEST_F(X11DesktopTest, MaximisedWindowIsUnmaximisedThenPlaced)
+{
+    const xcb_window_t w = bed->StartTestClient(QStringLiteral("Max"));
+    ASSERT_NE(w, 0u);
+    bed->SetMaximized(w, true);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->FrameGeometry(w) == QRect(0, 0, 1920, 1080); }));
+    EXPECT_EQ(Window(w).GetShowState(), kShowMaximized);
+    EXPECT_EQ(ToQRect(Rect(w)), QRect(0, 0, 1920, 1080));
+
+    EXPECT_TRUE(PlaceWindow(w, PlatformRect{100, 50, 700, 450}, kInsertAfterTop));
+    EXPECT_FALSE(bed->State(w).maximized);
+    EXPECT_EQ(bed->FrameGeometry(w), QRect(100, 50, 600, 400));
+}
+
+TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
+{
+    const xcb_window_t other = bed->StartTestClient(QStringLiteral("Other"));
+    const xcb_window_t w = bed->StartTestClient(QStringLiteral("Shown"));
+    ASSERT_TRUE(other && w);
+    bed->Activate(other);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == other; }));
+    const QRect normal = bed->FrameGeometry(w);
+
+    struct Step
+    {
+        quint32 command, state;
+    };
+    const Step steps[] = {{kMinimize, kShowMinimized}, {kShowNormal, kShowNormal}, {kShowMaximized, kShowMaximized},
+                          {kShowMinimized, kShowMinimized}, {kShowNormal, kShowNormal}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.command);
+        EXPECT_TRUE(desktop->ShowWindow(w, s.command));
+        WindowPlacement placement;
+        ASSERT_TRUE(desktop->GetWindowPlacement(w, placement));
+        EXPECT_EQ(placement.showCmd, s.state);
+        EXPECT_EQ(bed->State(w).hidden, s.state == kShowMinimized);
+        if (s.state != kShowMinimized) // a minimised maximised window keeps MAXIMIZED
+            EXPECT_EQ(bed->State(w).maximized, s.state == kShowMaximized);
+        EXPECT_TRUE(desktop->IsWindowVisible(w));
+        EXPECT_TRUE(IsManagedWindow(w));
+        bed->Sync();
+        EXPECT_EQ(bed->ActiveWindow(), other);
+    }
+    EXPECT_EQ(bed->FrameGeometry(w), normal);
+}
+
+TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
+{
+    const xcb_window_t a = bed->StartTestClient(QStringLiteral("A"));
+    const xcb_window_t b = bed->StartTestClient(QStringLiteral("B"));
+    const xcb_window_t c = bed->StartTestClient(QStringLiteral("C"));
+    ASSERT_TRUE(a && b && c);
+    bed->Activate(c);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == c; }));
+    const xcb_window_t active = c;
+
+    ASSERT_TRUE(desktop->SetWindowPos(c, kInsertAfterBottom, 10, 10, 300, 200));
+    EXPECT_EQ(bed->StackingTopFirst().constLast(), c);
+    EXPECT_EQ(bed->FrameGeometry(c), QRect(10, 10, 300, 200));
+    ASSERT_TRUE(desktop->SetWindowPos(a, kInsertAfterTop, 400, 10, 300, 200));
+    EXPECT_EQ(bed->StackingTopFirst().constFirst(), a);
+    bed->Sync();
+    EXPECT_EQ(bed->ActiveWindow(), active);
+}
+
+TEST_F(X11DesktopTest, LaunchedApplicationAppears)
+{
+    ASSERT_TRUE(LaunchApplication(QStringLiteral("/usr/bin/xclock")));
+    EXPECT_TRUE(bed->WaitUntil([&] { return bed->FindWindow(QStringLiteral("xclock")) != 0; }, 10000));
+    EXPECT_FALSE(LaunchApplication(QStringLiteral("/nonexistent/program")));
+}
+
+TEST_F(X11DesktopTest, ForegroundChangesAreReported)
+{
+    const xcb_window_t a = bed->StartTestClient(QStringLiteral("A"));
+    const xcb_window_t b = bed->StartTestClient(QStringLiteral("B"));
+    ASSERT_TRUE(a && b);
+    QVector<WindowHandle> reported;
+    QObject::connect(desktop.get(), &WindowSystem::ForegroundChanged,
+                     [&](WindowHandle window) { reported.append(window); });
+    bed->Activate(a);
+    ASSERT_TRUE(bed->WaitUntil([&] { return reported.contains(a); }));
+    bed->Activate(b);
+    ASSERT_TRUE(bed->WaitUntil([&] { return reported.constLast() == b; }));
+    EXPECT_FALSE(reported.contains(0u));
+}
+
+TEST_F(X11DesktopTest, VanishedWindowsAnswerFailureValues)
+{
+    // Windows that end while they are enumerated, read and placed.
+    QVector<qint64> pids;
+    for (int i = 0; i < 6; ++i)
+        pids.append(bed->Launch(XTestBed::TestClientPath(), {"--title", QStringLiteral("Gone %1").arg(i)}));
+    ASSERT_TRUE(bed->WaitUntil([&] { return ManagedWindows().size() == 6; }, 10000));
+    const QVector<WindowHandle> windows = ManagedWindows();
+    for (int i = 0; i < windows.size(); ++i) {
+        bed->Kill(pids[i]);
+        for (WindowHandle w : windows) {
+            Window record(w);
+            record.SetExecutablePath(ExecutablePathOf(w));
+            PlaceWindow(w, PlatformRect{10 * i, 10, 10 * i + 300, 300}, kInsertAfterTop);
+        }
+    }
+    ASSERT_TRUE(bed->WaitUntil([&] { return ManagedWindows().isEmpty(); }));
+    const WindowHandle gone = windows.first();
+    PlatformRect rect{1, 2, 3, 4};
+    WindowPlacement placement;
+    EXPECT_FALSE(desktop->GetWindowRect(gone, rect));
+    EXPECT_EQ(rect, (PlatformRect{1, 2, 3, 4}));
+    EXPECT_FALSE(desktop->GetWindowPlacement(gone, placement));
+    EXPECT_FALSE(desktop->ShowWindow(gone, kShowNormal));
+    EXPECT_FALSE(desktop->SetWindowPos(gone, kInsertAfterTop, 0, 0, 100, 100));
+    EXPECT_FALSE(desktop->IsResizable(gone));
+    EXPECT_FALSE(desktop->BringToFront(gone));
+    EXPECT_TRUE(desktop->WindowText(gone).isEmpty());
+    EXPECT_TRUE(desktop->ClassName(gone).isEmpty());
+    EXPECT_EQ(desktop->ProcessIdOf(gone), 0u);
+}
+
+TEST_F(X11DesktopTest, ResizabilityFollowsSizeHints)
+{
+    const xcb_window_t fixed = bed->StartTestClient(QStringLiteral("Fixed"), {"--fixed"});
+    const xcb_window_t free = bed->StartTestClient(QStringLiteral("Free"));
+    ASSERT_TRUE(fixed && free);
+    EXPECT_FALSE(IsResizableWindow(fixed));
+    EXPECT_TRUE(IsResizableWindow(free));
+}
+
+TEST_F(X11DesktopTest, LosingTheServerIsReported)
+{
+    QSignalSpy lost(desktop.get(), &WindowSystem::ConnectionLost);
+    bed->Stop();
+    EXPECT_TRUE(lost.wait(10000));
+    EXPECT_TRUE(desktop->TopLevelWindows().isEmpty());
+    EXPECT_FALSE(desktop->SetWindowPos(1, kInsertAfterTop, 0, 0, 10, 10));
+}
+
+TEST_F(X11TwoMonitorTest, ScreensWorkAreasAndPicture)
+{
+    const QVector<ScreenInfo> screens = desktop->Screens();
+    ASSERT_EQ(screens.size(), 2);
+    EXPECT_EQ(screens[0].geometry, QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(screens[0].available, QRect(0, 0, 1920, 1080 - 32)); // the dock's 32 pixels
+    EXPECT_EQ(screens[1].geometry, QRect(1920, 0, 1280, 1024));
+    EXPECT_EQ(screens[1].available, QRect(1920, 0, 1280, 1024)); // the dock's band misses it
+    EXPECT_EQ(desktop->PrimaryScreen(), 0);
+
+    EXPECT_EQ(ScreenAt(QPoint(2000, 500)).index, 1);
+    EXPECT_EQ(ScreenAt(QPoint(2000, 500)).available, QRect(1920, 0, 1280, 1024));
+    EXPECT_EQ(ScreenAt(QPoint(100, 100)).index, 0);
+    EXPECT_EQ(ScreenAt(QPoint(2500, 1050)).index, 0); // below the second monitor: the primary
+
+    const QRect all = VirtualDesktopRect();
+    EXPECT_EQ(all, QRect(0, 0, 3200, 1080));
+    const QImage picture = desktop->GrabDesktop(all);
+    EXPECT_EQ(picture.size(), QSize(3200, 1080));
+    EXPECT_EQ(desktop->GrabDesktop(QRect(3000, 1000, 400, 200)).size(), QSize(400, 200));
+}
