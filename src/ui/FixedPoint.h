@@ -18,7 +18,7 @@ inline int fixedMul(int a, int b)
 /// Quotient n / d of two fixed-point numbers (64-bit intermediate); d must not be 0.
 inline int fixedDiv(int n, int d)
 {
-    return int(((qint64(n) << 20) / d) >> 10);
+    return int((qint64(n) * (qint64(1) << 20) / d) >> 10);
 }
 
 /// Product of two ints that wraps at 32 bits like the hardware does, without undefined behaviour.
