@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHash>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -103,36 +104,44 @@ void Snapshot::Restore(WindowHandle own, const PassWait& wait)
     // 1. The managed windows now on the desktop, topmost first.
     Snapshot live;
     live.CaptureWindows();
-    QSet<WindowHandle> liveHandles;
+    QHash<WindowHandle, QString> livePaths;
     for (const Window& window : live.windows)
-        liveHandles.insert(window.GetHwnd());
+        livePaths.insert(window.GetHwnd(), window.GetExecutablePath());
 
-    // 2. Live windows that no entry records.
-    QSet<WindowHandle> recorded;
-    for (const Window& window : windows)
-        recorded.insert(window.GetHwnd());
+    // An entry still has its window when a live window has its handle and runs the same
+    // executable: X11 soon gives a closed window's id to a window of the next client that connects,
+    // and that window must not be taken for the closed one.
+    QVector<bool> resolved(windows.size(), false); // the entry's handle names its live window
+    QSet<WindowHandle> taken;                      // live windows that entries hold
+    for (int i = 0; i < windows.size(); ++i) {
+        const auto it = livePaths.constFind(windows[i].GetHwnd());
+        if (it != livePaths.constEnd() && *it == windows[i].GetExecutablePath()) {
+            resolved[i] = true;
+            taken.insert(windows[i].GetHwnd());
+        }
+    }
+
+    // 2. Live windows that no entry holds.
     QVector<Window> orphans;
     for (const Window& window : live.windows) {
-        if (!recorded.contains(window.GetHwnd()))
+        if (!taken.contains(window.GetHwnd()))
             orphans.append(window);
     }
 
-    // 3. Identify each entry: by handle, else by adopting an orphan of the same executable, else
-    // it waits for its application to be started again (never this program itself).
-    QSet<WindowHandle> resolved; // handles that name a live window the entry may act on
+    // 3. Each entry without its window adopts the first orphan of the same executable, or waits
+    // for its application to be started again (never this program itself).
     QVector<int> pending;
     for (int i = 0; i < windows.size(); ++i) {
-        Window& entry = windows[i];
-        if (liveHandles.contains(entry.GetHwnd())) {
-            resolved.insert(entry.GetHwnd());
+        if (resolved[i])
             continue;
-        }
+        Window& entry = windows[i];
         auto orphan = std::find_if(orphans.begin(), orphans.end(), [&](const Window& w) {
             return w.GetExecutablePath() == entry.GetExecutablePath();
         });
         if (orphan != orphans.end()) {
             entry.SetHwnd(orphan->GetHwnd());
-            resolved.insert(entry.GetHwnd());
+            resolved[i] = true;
+            taken.insert(entry.GetHwnd());
             orphans.erase(orphan);
         } else if (!IsOwnExecutable(entry.GetExecutablePath())) {
             pending.append(i);
@@ -145,24 +154,21 @@ void Snapshot::Restore(WindowHandle own, const PassWait& wait)
 
     // 5. Look for the new windows; each satisfies the first pending entry of its executable.
     if (!pending.isEmpty()) {
-        recorded.clear();
-        for (const Window& window : windows)
-            recorded.insert(window.GetHwnd());
         BusyCursor busy;
         for (int pass = 0; pass < kRestorePasses; ++pass) {
             for (WindowHandle handle : WindowSystem::Current().TopLevelWindows()) {
                 if (pending.isEmpty())
                     break;
                 // Found, adopted and already matched entries keep their windows.
-                if (!IsManagedWindow(handle) || recorded.contains(handle))
+                if (taken.contains(handle) || !IsManagedWindow(handle))
                     continue;
                 const QString path = ExecutablePathOf(handle);
                 auto match = std::find_if(pending.begin(), pending.end(),
                                           [&](int i) { return windows[i].GetExecutablePath() == path; });
                 if (match != pending.end()) {
                     windows[*match].SetHwnd(handle);
-                    recorded.insert(handle);
-                    resolved.insert(handle);
+                    resolved[*match] = true;
+                    taken.insert(handle);
                     pending.erase(match);
                 }
             }
@@ -179,12 +185,11 @@ void Snapshot::Restore(WindowHandle own, const PassWait& wait)
     }
 
     // 6. Each entry to the bottom in snapshot order rebuilds the recorded stacking beneath the
-    // windows outside the snapshot. A handle no live window was found for is left alone: on X11
-    // an old id may by now name some other client's hidden window, which a show call would map.
-    for (const Window& entry : windows) {
-        if (entry.GetHwnd() == own || !resolved.contains(entry.GetHwnd()))
-            continue;
-        entry.Restore(kInsertAfterBottom);
+    // windows outside the snapshot. An entry that found no window is left alone: its old handle
+    // may by now name some other client's window, which a show call would even map.
+    for (int i = 0; i < windows.size(); ++i) {
+        if (resolved[i] && windows[i].GetHwnd() != own)
+            windows[i].Restore(kInsertAfterBottom);
     }
 
     // 7. Everything else that is managed goes out of the way, except the main window.

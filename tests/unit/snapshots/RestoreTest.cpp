@@ -172,6 +172,31 @@ TEST_F(RestoreTest, EntryThatFindsNothingWaitsEveryPassAndIsLeftAlone)
     EXPECT_FALSE(W(stale).visible);
 }
 
+TEST_F(RestoreTest, AHandleNowNamingAnotherApplicationsWindowIsNotTheRecordedWindow)
+{
+    // The clock closed and the server gave its id to the next client's window.
+    const WindowHandle clock = AddAppWindow(QStringLiteral("xclock"), PlatformRect{0, 0, 200, 200}, kXclock);
+    Snapshot snapshot = Record();
+    desktop.RemoveWindow(clock);
+    FakeWindow eyes;
+    eyes.hwnd = clock;
+    eyes.title = QStringLiteral("xeyes");
+    eyes.rect = PlatformRect{500, 500, 600, 600};
+    eyes.pid = 77;
+    desktop.AddProcess(77, QStringLiteral("/usr/bin/xeyes"));
+    desktop.AddWindow(eyes);
+    FakeWindow started;
+    started.title = QStringLiteral("xclock");
+    desktop.AddLaunchable(kXclock, started);
+    Restore(snapshot);
+
+    EXPECT_EQ(Launches(), QStringList{QStringLiteral("StartProcess(/usr/bin/xclock)")});
+    const WindowHandle newClock = snapshot.GetWindows()[0].GetHwnd();
+    EXPECT_NE(newClock, clock);
+    EXPECT_EQ(W(newClock).rect, (PlatformRect{0, 0, 200, 200}));
+    EXPECT_EQ(W(clock).showState, kShowMinimized); // the other window is outside the snapshot
+}
+
 struct OwnPathCase
 {
     const char* path;
