@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <csignal>
+
 QString InstanceLock::PathFor(const QString& name)
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -25,11 +28,12 @@ bool InstanceLock::TryAcquire()
 
 bool InstanceLock::IsHeld(const QString& name)
 {
+    // Only read the lock: taking it, even for a moment, could make a program that is starting at
+    // that very moment believe another instance runs.
     QLockFile probe(PathFor(name));
-    probe.setStaleLockTime(0);
-    if (probe.tryLock(0)) {
-        probe.unlock();
+    qint64 pid = 0;
+    QString hostname, appname;
+    if (!probe.getLockInfo(&pid, &hostname, &appname) || pid <= 0)
         return false;
-    }
-    return probe.error() == QLockFile::LockFailedError;
+    return kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }

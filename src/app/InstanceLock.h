@@ -17,7 +17,8 @@ public:
 
     /// Takes the lock unless a live process holds it. True when this process holds it now.
     bool TryAcquire();
-    /// Whether a live process (this one or another) holds the lock named `name`.
+    /// Whether a live process (this one or another) holds the lock named `name`. Only reads the
+    /// lock, so asking never disturbs a program that is taking it.
     static bool IsHeld(const QString& name);
 
 private:
