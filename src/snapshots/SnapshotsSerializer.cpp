@@ -163,15 +163,8 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
 bool KeepAsideUnreadableStore(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    if ((!info.exists() && !info.isSymLink()) || SnapshotsSerializer::IsReadableStore(path))
         return true;
-    int error = 0;
-    if (info.isFile()) {
-        if (zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error)) {
-            zip_discard(archive);
-            return true;
-        }
-    }
     const QString base =
         path + QStringLiteral(".unreadable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = base;
@@ -180,6 +173,15 @@ bool KeepAsideUnreadableStore(const QString& path)
     return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
 }
 } // namespace
+
+bool SnapshotsSerializer::IsReadableStore(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    int error = 0;
+    ZipPtr archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
+    return archive != nullptr;
+}
 
 QByteArray SnapshotsSerializer::ToArchive(const QVector<Snapshot>& snapshots)
 {

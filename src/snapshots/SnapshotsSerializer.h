@@ -30,6 +30,8 @@ public:
     bool Load(QVector<Snapshot>& snapshots, const QString& path, int maximumSnapshots = 8);
     /// `Load` from the bytes of an archive.
     static void LoadFromBytes(QVector<Snapshot>& snapshots, const QByteArray& archive, int maximumSnapshots = 8);
+    /// Whether `path` is a file that opens as an archive (a store, possibly without snapshots).
+    static bool IsReadableStore(const QString& path);
     /// The bytes of the archive `Save` writes; empty when it could not be built.
     static QByteArray ToArchive(const QVector<Snapshot>& snapshots);
     /// The text of one snapshot: its window blocks, then "end".

@@ -4,6 +4,7 @@
 #include "app/ctl/CtlCommand.h"
 #include "app/ctl/CtlSupport.h"
 #include "app/ctl/DesktopCommands.h"
+#include "app/ctl/SnapshotCommands.h"
 #include "desktop/PlatformWindowSystem.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@ namespace {
 const CtlCommandGroup& (*const kGroups[])() = {
     &DesktopCommands,
     &ArrangeCommands,
+    &SnapshotCommands,
 };
 
 int PrintUsage()
