@@ -118,8 +118,10 @@ bool XTestBed::Start(QString* error)
         const bool docked = WaitUntil(
             [this] {
                 for (xcb_window_t w : StackingTopFirst()) {
+                    // Trayer publishes an empty strut first and its height a moment later.
+                    const QVector<quint32> strut = Cardinals(w, "_NET_WM_STRUT_PARTIAL");
                     if (Cardinals(w, "_NET_WM_WINDOW_TYPE").contains(Atom("_NET_WM_WINDOW_TYPE_DOCK")) &&
-                        Cardinals(w, "_NET_WM_STRUT_PARTIAL").size() == 12)
+                        strut.size() == 12 && strut[3] > 0 && IsManaged(w))
                         return true;
                 }
                 return false;

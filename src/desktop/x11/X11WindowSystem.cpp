@@ -531,6 +531,10 @@ bool X11WindowSystem::ShowWindow(WindowHandle window, quint32 command)
         return false;
     FollowWindow(window);
     const quint32 before = ShowStateOf(window);
+    const QVector<quint32> states = Cardinals(window, NetWmState);
+    const bool wasMaximized = states.contains(A(NetWmStateMaximizedVert)) && states.contains(A(NetWmStateMaximizedHorz));
+    PlatformRect rectBefore;
+    GetWindowRect(window, rectBefore);
     quint32 wanted = before;
     switch (command) {
     case kShowNormal:
@@ -566,8 +570,15 @@ bool X11WindowSystem::ShowWindow(WindowHandle window, quint32 command)
     default:
         break;
     }
-    if (wanted != before) {
-        AwaitWindowManager(window, Reason::Property, [&] { return ShowStateOf(window) == wanted; },
+    // Entering or leaving the maximised state also moves the frame, a little after the state changed.
+    const bool resizes = wanted != kShowMinimized && wasMaximized != (wanted == kShowMaximized);
+    if (wanted != before || resizes) {
+        AwaitWindowManager(window, Reason::Property,
+                           [&] {
+                               PlatformRect now;
+                               return ShowStateOf(window) == wanted &&
+                                      (!resizes || !GetWindowRect(window, now) || now != rectBefore);
+                           },
                            kWindowManagerTimeoutMs);
     } else {
         xcb_flush(connection);

@@ -153,9 +153,10 @@ TEST_F(X11DesktopTest, MaximisedWindowIsUnmaximisedThenPlaced)
     const xcb_window_t w = bed->StartTestClient(QStringLiteral("Max"));
     ASSERT_NE(w, 0u);
     bed->SetMaximized(w, true);
-    ASSERT_TRUE(bed->WaitUntil([&] { return bed->FrameGeometry(w) == QRect(0, 0, 1920, 1080); }));
+    // The frame and then its extents follow the state.
+    const QRect screen(0, 0, 1920, 1080);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->FrameGeometry(w) == screen && ToQRect(Rect(w)) == screen; }));
     EXPECT_EQ(Window(w).GetShowState(), kShowMaximized);
-    EXPECT_EQ(ToQRect(Rect(w)), QRect(0, 0, 1920, 1080));
 
     EXPECT_TRUE(PlaceWindow(w, PlatformRect{100, 50, 700, 450}, kInsertAfterTop));
     EXPECT_FALSE(bed->State(w).maximized);
@@ -225,6 +226,8 @@ TEST_F(X11DesktopTest, ForegroundChangesAreReported)
     const xcb_window_t a = bed->StartTestClient(QStringLiteral("A"));
     const xcb_window_t b = bed->StartTestClient(QStringLiteral("B"));
     ASSERT_TRUE(a && b);
+    bed->Activate(b);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == b; }));
     QVector<WindowHandle> reported;
     QObject::connect(desktop.get(), &WindowSystem::ForegroundChanged,
                      [&](WindowHandle window) { reported.append(window); });
