@@ -104,6 +104,12 @@ int Run(int presses)
         std::fprintf(stderr, "no active client window\n");
         return 1;
     }
+    // Once the program holds the key, the measured presses start from the left half.
+    if (!program.PressUntilGrabbed(subject, QStringLiteral("ctrl+alt+KP_4"), XK_KP_4) ||
+        !bed.WaitUntil([&] { return bed.FrameGeometry(subject).width() == 959; }, 10000)) {
+        std::fprintf(stderr, "the program did not take Ctrl+Alt+keypad 4\n");
+        return 1;
+    }
 
     // A connection of the benchmark's own, for the presses, the direct requests and the events.
     xcb_connection_t* c = xcb_connect(bed.Display().toLatin1().constData(), nullptr);

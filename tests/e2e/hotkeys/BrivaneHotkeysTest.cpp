@@ -39,6 +39,7 @@ class BrivaneHotkeysTest : public testing::Test
 {
 protected:
     /// Starts the X session and the program, then an application window that becomes active.
+    /// Each test's first press uses `FirstKey`.
     void StartWith(const XTestBed::Options& options)
     {
         bed = std::make_unique<XTestBed>(options);
@@ -55,6 +56,11 @@ protected:
     /// Runs after the server is up and before the program starts.
     virtual void BeforeProgram() {}
 
+    /// A test's first hotkey press, repeated until the starting program has grabbed the key.
+    void FirstKey(const char* keys, xcb_keysym_t keysym)
+    {
+        ASSERT_TRUE(program->PressUntilGrabbed(subject, QString::fromLatin1(keys), keysym)) << keys;
+    }
     void Key(const char* keys)
     {
         ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)}), 0) << keys;
@@ -107,7 +113,10 @@ TEST_F(BrivaneHotkeysTest, KeypadLeftCyclesThroughItsCellsWhateverTheLockKeys)
     for (const auto& step : steps) {
         SCOPED_TRACE(testing::Message() << step.keys << " with locks 0x" << std::hex << step.locks);
         SetLocks(step.locks);
-        Key(step.keys);
+        if (&step == &steps[0])
+            FirstKey(step.keys, XK_KP_4);
+        else
+            Key(step.keys);
         EXPECT_EQ(WaitForFrame(step.frame), step.frame);
     }
 }
@@ -121,7 +130,7 @@ TEST_F(BrivaneHotkeysTest, KeypadZeroSendsTheWindowToTheNextMonitorAndBack)
     const QRect second(1920, 0, 1280, 1024);
     ASSERT_TRUE(first.contains(bed->FrameGeometry(subject)));
 
-    Key("ctrl+alt+KP_0");
+    FirstKey("ctrl+alt+KP_0", XK_KP_0);
     EXPECT_TRUE(bed->WaitUntil([&] { return second.contains(bed->FrameGeometry(subject)); }, 10000))
         << "frame " << bed->FrameGeometry(subject).x() << "," << bed->FrameGeometry(subject).y();
     Key("ctrl+alt+KP_0");
@@ -164,7 +173,7 @@ TEST_F(HeldKeyTest, TheHeldKeyIsRefusedAndTheOthersStillWork)
 {
     ASSERT_NO_FATAL_FAILURE(StartWith({}));
     SetLocks(0);
-    Key("ctrl+alt+KP_Left");
+    FirstKey("ctrl+alt+KP_Left", XK_KP_Left);
     EXPECT_EQ(WaitForFrame(kLeftHalf), kLeftHalf);
 
     // Keypad 5 does nothing, neither with the other client's exact combination nor with NumLock

@@ -1,10 +1,9 @@
-// The real brivane program running on a test bed's display, with data and runtime folders of its own.
+// The real brivane program running on a test bed's display (in the test bed's private session).
 #pragma once
 
 #include "XTestBed.h"
 
 #include <QString>
-#include <QTemporaryDir>
 
 class RunningBrivane
 {
@@ -14,24 +13,16 @@ public:
     /// Ends the program.
     ~RunningBrivane();
 
-    /// Starts the program and waits until its main window is managed and its keypad hotkeys are
-    /// grabbed; call it before any client window is active (the probe presses Ctrl+Alt+keypad 0,
-    /// which then has nothing to move). False with `error`.
+    /// Starts the program and waits until its main window is managed. False with `error`.
     bool Start(QString* error);
     /// Whether the program still runs.
     bool IsRunning() const;
-    /// The program's main window (its client window), 0 before `Start`.
-    xcb_window_t MainWindow() const { return mainWindow; }
-    /// The built program.
-    static QString ProgramPath();
+    /// Presses the xdotool chord `keys`, whose last key carries `keysym`, until the program has
+    /// grabbed it: a press that reaches the active window `focused` instead (the program was still
+    /// starting) is repeated. Use it for a test's first hotkey. False when no press was grabbed.
+    bool PressUntilGrabbed(xcb_window_t focused, const QString& keys, xcb_keysym_t keysym, int timeoutMs = 20000);
 
 private:
-    /// Presses Ctrl+Alt+keypad 0 on a focused window of a probe connection until the press no
-    /// longer reaches it, that is until the program grabs the key.
-    bool WaitForHotkeyGrab(int timeoutMs);
-
     XTestBed& bed;
-    QTemporaryDir folders;
     qint64 pid = 0;
-    xcb_window_t mainWindow = 0;
 };
