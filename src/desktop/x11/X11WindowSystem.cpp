@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QSize>
 #include <QSocketNotifier>
 
 #include <xcb/randr.h>
@@ -73,6 +74,30 @@ constexpr int kWindowManagerTimeoutMs = 300;
 
 constexpr int kMaxTitle = 255;
 constexpr int kMaxClassName = 63;
+
+// The client size a window manager grants for a requested one under the ICCCM size hints: within the
+// minimum and maximum size, then the base size plus whole increments, rounded down. A missing base
+// size is the minimum size and a missing minimum size the base size, as window managers read them.
+QSize GrantedClientSize(const xcb_size_hints_t& hints, QSize requested)
+{
+    const bool hasMin = hints.flags & XCB_ICCCM_SIZE_HINT_P_MIN_SIZE;
+    const bool hasBase = hints.flags & XCB_ICCCM_SIZE_HINT_BASE_SIZE;
+    const bool hasMax = hints.flags & XCB_ICCCM_SIZE_HINT_P_MAX_SIZE;
+    const bool hasInc =
+        (hints.flags & XCB_ICCCM_SIZE_HINT_P_RESIZE_INC) && hints.width_inc > 0 && hints.height_inc > 0;
+    const auto grant = [&](int size, int min, int base, int max, int inc) {
+        const int minimum = hasMin ? min : hasBase ? base : 0;
+        const int baseSize = hasBase ? base : hasMin ? min : 0;
+        if (hasMax && max > 0)
+            size = qMin(size, max);
+        size = qMax(size, minimum);
+        if (hasInc)
+            size = baseSize + (size - baseSize) / inc * inc;
+        return qMax(1, size);
+    };
+    return QSize(grant(requested.width(), hints.min_width, hints.base_width, hints.max_width, hints.width_inc),
+                 grant(requested.height(), hints.min_height, hints.base_height, hints.max_height, hints.height_inc));
+}
 } // namespace
 
 std::unique_ptr<WindowSystem> X11WindowSystem::Connect(QString& error)
@@ -230,23 +255,31 @@ bool X11WindowSystem::AwaitWindowManager(xcb_window_t window, Reason reason, con
     QDeadlineTimer deadline(timeoutMs);
     const int fd = xcb_get_file_descriptor(connection);
     bool seen = false;
+    const auto hold = [&](xcb_generic_event_t* e) {
+        const uint8_t type = e->response_type & 0x7f;
+        if (reason == Reason::Configure && type == XCB_CONFIGURE_NOTIFY &&
+            reinterpret_cast<xcb_configure_notify_event_t*>(e)->window == window)
+            seen = true;
+        if (reason == Reason::Property && type == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<xcb_property_notify_event_t*>(e)->window == window)
+            seen = true;
+        if (type == XCB_DESTROY_NOTIFY && reinterpret_cast<xcb_destroy_notify_event_t*>(e)->window == window)
+            deadline = QDeadlineTimer(0);
+        heldEvents.append(e);
+    };
     while (!ConnectionBroken()) {
-        while (xcb_generic_event_t* e = xcb_poll_for_event(connection)) {
-            const uint8_t type = e->response_type & 0x7f;
-            if (reason == Reason::Configure && type == XCB_CONFIGURE_NOTIFY &&
-                reinterpret_cast<xcb_configure_notify_event_t*>(e)->window == window)
-                seen = true;
-            if (reason == Reason::Property && type == XCB_PROPERTY_NOTIFY &&
-                reinterpret_cast<xcb_property_notify_event_t*>(e)->window == window)
-                seen = true;
-            if (type == XCB_DESTROY_NOTIFY && reinterpret_cast<xcb_destroy_notify_event_t*>(e)->window == window)
-                deadline = QDeadlineTimer(0);
-            heldEvents.append(e);
-        }
+        while (xcb_generic_event_t* e = xcb_poll_for_event(connection))
+            hold(e);
         if (seen && done())
             break;
         if (deadline.hasExpired())
             break;
+        // `done` reads replies, and xcb queues the events that came in with them: the socket no
+        // longer shows those, so look at the queue before sleeping on the socket.
+        if (xcb_generic_event_t* e = xcb_poll_for_queued_event(connection)) {
+            hold(e);
+            continue;
+        }
         pollfd p{fd, POLLIN, 0};
         poll(&p, 1, int(qMax<qint64>(1, deadline.remainingTime())));
     }
@@ -370,13 +403,19 @@ bool X11WindowSystem::ReadExtents(xcb_window_t window, Extents& frame, Extents& 
 
 bool X11WindowSystem::GetWindowRect(WindowHandle window, PlatformRect& rect)
 {
+    Extents frame, shadow;
+    return ReadOuterRect(window, rect, frame, shadow);
+}
+
+bool X11WindowSystem::ReadOuterRect(xcb_window_t window, PlatformRect& rect, Extents& frame, Extents& shadow)
+{
     if (window == 0)
         return false;
     // The client area in root coordinates, grown by the window manager's frame and shrunk by the
     // invisible shadow margins of a client-side-decorated window: the rectangle the user sees.
     const auto geometryCookie = xcb_get_geometry(connection, window);
     const auto translateCookie = xcb_translate_coordinates(connection, window, root, 0, 0);
-    Extents frame, shadow;
+    frame = shadow = Extents();
     ReadExtents(window, frame, shadow);
     Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
     Reply<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(connection, translateCookie, nullptr));
@@ -498,28 +537,39 @@ bool X11WindowSystem::SetWindowPos(WindowHandle window, WindowHandle insertAfter
     const bool below = insertAfter != kInsertAfterTop;
     SendRootMessage(window, NetRestackWindow, kSourcePager, insertAfter > kInsertAfterBottom ? insertAfter : 0,
                     below ? kRestackBelow : kRestackAbove);
-    const PlatformRect target{x, y, x + width, y + height};
+    // Asked early, read after the extents: the client's size hints decide the size it will get.
+    const auto hintsCookie = xcb_icccm_get_wm_normal_hints(connection, window);
+    xcb_size_hints_t hints{};
     // The frame extents change with the state (a window just un-maximised may still publish the
-    // maximised ones), so a frame that missed the target is sent once more with fresh extents.
+    // maximised ones): when they change while we wait, the request is sent once more with fresh ones.
     for (int attempt = 0; attempt < 2; ++attempt) {
         Extents frame, shadow;
         ReadExtents(window, frame, shadow);
+        if (attempt == 0 && !xcb_icccm_get_wm_normal_hints_reply(connection, hintsCookie, &hints, nullptr))
+            hints = xcb_size_hints_t{};
         // With NorthWest gravity the position is the frame's; the size is the client's.
         const int clientWidth = qMax(1, width - frame.left - frame.right + shadow.left + shadow.right);
         const int clientHeight = qMax(1, height - frame.top - frame.bottom + shadow.top + shadow.bottom);
         SendRootMessage(window, NetMoveresizeWindow, kMoveResizeFlags, quint32(x - shadow.left),
                         quint32(y - shadow.top), quint32(clientWidth), quint32(clientHeight));
-        // Done once the frame is on target; a client with size increments may stop short of it.
-        bool gone = false;
+        // The frame the window manager will give: the position exact, the size the hints allow.
+        const QSize granted = GrantedClientSize(hints, QSize(clientWidth, clientHeight));
+        const PlatformRect expected{x, y,
+                                    x + granted.width() + frame.left + frame.right - shadow.left - shadow.right,
+                                    y + granted.height() + frame.top + frame.bottom - shadow.top - shadow.bottom};
+        bool gone = false, stale = false, placed = false;
         AwaitWindowManager(window, Reason::Configure,
                            [&] {
                                PlatformRect now;
-                               gone = !GetWindowRect(window, now);
-                               return gone || now == target;
+                               Extents nowFrame, nowShadow;
+                               gone = !ReadOuterRect(window, now, nowFrame, nowShadow);
+                               stale = nowFrame != frame || nowShadow != shadow;
+                               placed = now == expected;
+                               return gone || stale || placed;
                            },
                            kWindowManagerTimeoutMs);
-        PlatformRect now;
-        if (gone || !GetWindowRect(window, now) || now == target)
+        // Sent again only with fresh extents; a frame the window manager holds elsewhere stays there.
+        if (gone || placed || !stale)
             break;
     }
     return !ConnectionBroken();

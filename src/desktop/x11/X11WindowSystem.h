@@ -36,8 +36,9 @@ public:
     QString ExecutablePathOfProcess(quint32 pid) override;
     QString OwnExecutablePath() override;
 
-    /// Sends the move and resize through the window manager and returns once it has carried it out
-    /// (its ConfigureNotify), or after a short time-out.
+    /// Sends the move and resize through the window manager and returns once it has carried it out:
+    /// the frame at (x, y) with the size the client's size hints allow (the target's, or for a client
+    /// with size increments such as a terminal the target's rounded down), or after a short time-out.
     bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height) override;
     /// Changes the state through the window manager and returns once `_NET_WM_STATE` shows it, or
     /// after a short time-out.
@@ -60,6 +61,11 @@ private:
     struct Extents
     {
         int left = 0, right = 0, top = 0, bottom = 0;
+        friend bool operator==(const Extents& a, const Extents& b)
+        {
+            return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
+        }
+        friend bool operator!=(const Extents& a, const Extents& b) { return !(a == b); }
     };
     enum class Reason
     {
@@ -86,6 +92,8 @@ private:
     QVector<quint32> Cardinals(xcb_window_t window, int atom, quint32 maxValues = 64);
     bool InClientList(xcb_window_t window);
     bool ReadExtents(xcb_window_t window, Extents& frame, Extents& shadow);
+    /// The outer rectangle (as `GetWindowRect`) together with the extents it was computed from.
+    bool ReadOuterRect(xcb_window_t window, PlatformRect& rect, Extents& frame, Extents& shadow);
     quint32 ShowStateOf(xcb_window_t window);
     void SendRootMessage(xcb_window_t window, int type, quint32 d0, quint32 d1 = 0, quint32 d2 = 0, quint32 d3 = 0,
                          quint32 d4 = 0);
