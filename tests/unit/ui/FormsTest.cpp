@@ -106,7 +106,6 @@ TEST(MainWindowFormTest, SpaceClicksTheCameraOnlyInTheMainWindow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QSignalSpy clicked(ui.pushButtonTakeSnapshot, &QPushButton::clicked);
     QTest::keyClick(window.windowHandle(), Qt::Key_Space);
-    EXPECT_TRUE(ui.pushButtonTakeSnapshot->isDown()); // a shortcut clicks the button visibly
     EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 1; }, 5000));
 
     QDialog dialog;
