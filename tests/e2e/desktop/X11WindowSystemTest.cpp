@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb_icccm.h>
+
 namespace {
 class X11DesktopTest : public testing::Test
 {
@@ -145,6 +147,50 @@ TEST_F(X11DesktopTest, PlaceWindowPutsTheVisibleFrameExactlyOnTarget)
         const QRect visible = c.shadow.isNull() ? bed->FrameGeometry(w) : bed->ClientGeometry(w) - c.shadow;
         EXPECT_EQ(visible, QRect(300, 200, 800, 600));
         EXPECT_EQ(Rect(w), target);
+    }
+}
+
+TEST_F(X11DesktopTest, PlacedXtermStopsAtItsSizeIncrements)
+{
+    // xterm sizes itself in character cells: its frame lands on the target's position, with a size
+    // that falls short of the target's by less than one cell, and PlaceWindow returns only then.
+    const xcb_window_t term = bed->LaunchAndWait(QStringLiteral("xterm"), {"-T", "cells"}, QStringLiteral("cells"));
+    ASSERT_NE(term, 0u);
+    xcb_size_hints_t hints{};
+    ASSERT_TRUE(xcb_icccm_get_wm_normal_hints_reply(bed->Connection(),
+                                                    xcb_icccm_get_wm_normal_hints(bed->Connection(), term), &hints,
+                                                    nullptr));
+    ASSERT_TRUE(hints.flags & XCB_ICCCM_SIZE_HINT_P_RESIZE_INC);
+    ASSERT_GT(hints.width_inc, 1);
+    ASSERT_GT(hints.height_inc, 1);
+
+    struct Case
+    {
+        const char* name;
+        PlatformRect target;
+        bool maximizedFirst; // the frame extents change while the placement is under way
+    };
+    const Case cases[] = {
+        {"between cells", {300, 200, 943, 601}, false},
+        {"smaller, elsewhere", {1000, 600, 1333, 822}, false},
+        {"same target again", {1000, 600, 1333, 822}, false},
+        {"out of the maximised state", {50, 40, 950, 540}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.maximizedFirst) {
+            bed->SetMaximized(term, true);
+            ASSERT_TRUE(bed->WaitUntil([&] { return ToQRect(Rect(term)) == QRect(0, 0, 1920, 1080); }));
+        }
+        EXPECT_TRUE(PlaceWindow(term, c.target, kInsertAfterTop));
+        const QRect frame = bed->FrameGeometry(term);
+        EXPECT_EQ(frame.topLeft(), QPoint(c.target.left, c.target.top));
+        EXPECT_LE(frame.width(), c.target.Width());
+        EXPECT_GT(frame.width(), c.target.Width() - hints.width_inc);
+        EXPECT_LE(frame.height(), c.target.Height());
+        EXPECT_GT(frame.height(), c.target.Height() - hints.height_inc);
+        EXPECT_EQ(ToQRect(Rect(term)), frame);
+        EXPECT_FALSE(bed->State(term).maximized);
     }
 }
 
