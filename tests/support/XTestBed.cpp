@@ -110,6 +110,21 @@ bool XTestBed::Start(QString* error)
         return false;
     }
     if (options.dock) {
+        const QRect monitor = Monitors().value(options.dockMonitor);
+        if (monitor.isEmpty()) {
+            e = QStringLiteral("there is no monitor %1 for the dock").arg(options.dockMonitor);
+            return false;
+        }
+        QRect root;
+        for (const QRect& m : Monitors())
+            root |= m;
+        if (monitor.bottom() != root.bottom()) {
+            if (!StartDock(Qt::BottomEdge, options.dockMonitor)) {
+                e = QStringLiteral("the dock (test client) did not appear");
+                return false;
+            }
+            return true;
+        }
         children.append(Spawn(QStringLiteral("trayer"),
                               {"--edge", "bottom", "--align", "center", "--height", "32", "--widthtype",
                                "percent", "--width", "100", "--SetDockType", "true", "--SetPartialStrut",
@@ -133,6 +148,54 @@ bool XTestBed::Start(QString* error)
         }
     }
     return true;
+}
+
+QVector<QRect> XTestBed::Monitors() const
+{
+    if (options.twoMonitors)
+        return {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    return {QRect(0, 0, 1920, 1080)};
+}
+
+xcb_window_t XTestBed::StartDock(Qt::Edge edge, int monitor, int thickness, qint64* pid)
+{
+    const QRect m = Monitors().value(monitor);
+    if (m.isEmpty() || thickness <= 0)
+        return 0;
+    QRect place;
+    QString side;
+    switch (edge) {
+    case Qt::LeftEdge:
+        place = QRect(m.left(), m.top(), thickness, m.height()), side = QStringLiteral("left");
+        break;
+    case Qt::RightEdge:
+        place = QRect(m.right() + 1 - thickness, m.top(), thickness, m.height()), side = QStringLiteral("right");
+        break;
+    case Qt::TopEdge:
+        place = QRect(m.left(), m.top(), m.width(), thickness), side = QStringLiteral("top");
+        break;
+    case Qt::BottomEdge:
+        place = QRect(m.left(), m.bottom() + 1 - thickness, m.width(), thickness), side = QStringLiteral("bottom");
+        break;
+    }
+    const QString title = QStringLiteral("Dock %1 %2").arg(side).arg(monitor);
+    const qint64 started =
+        Launch(TestClientPath(), {"--title", title, "--class", "brivane-dock", "--dock", side, "--pos",
+                                  QStringLiteral("%1,%2").arg(place.x()).arg(place.y()), "--size",
+                                  QStringLiteral("%1x%2").arg(place.width()).arg(place.height())});
+    if (!started)
+        return 0;
+    if (pid)
+        *pid = started;
+    xcb_window_t found = 0;
+    const bool docked = WaitUntil(
+        [&] {
+            found = FindWindow(title);
+            return found && IsManaged(found) && FrameGeometry(found) == place &&
+                   Cardinals(found, "_NET_WM_STRUT_PARTIAL").size() == 12;
+        },
+        10000);
+    return docked ? found : 0;
 }
 
 bool XTestBed::StartServer(QString* error)

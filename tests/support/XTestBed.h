@@ -23,7 +23,10 @@ public:
     {
         /// Two monitors: 1920x1080 at (0,0), primary, and 1280x1024 at (1920,0). Otherwise one 1920x1080.
         bool twoMonitors = false;
-        /// Start trayer as a 32-pixel dock with a strut at the bottom of monitor `dockMonitor`.
+        /// Start a 32-pixel dock with a strut at the bottom of monitor `dockMonitor`: trayer (a real tray
+        /// host) where that monitor reaches the root's bottom edge, else our test client's dock. Trayer
+        /// measures its strut from the monitor's bottom although struts count from the root's, so its
+        /// band would miss a shorter monitor.
         bool dock = false;
         int dockMonitor = 0;
     };
@@ -55,6 +58,8 @@ public:
     /// The fixture's own connection (never the one of the code under test).
     xcb_connection_t* Connection() const { return connection; }
     xcb_window_t Root() const { return root; }
+    /// The monitors' rectangles in root coordinates, in the order RandR lists them (see `Options`).
+    QVector<QRect> Monitors() const;
     /// Environment for child processes: this process's, with DISPLAY set to the test server.
     QProcessEnvironment Environment() const;
 
@@ -66,6 +71,11 @@ public:
                                int timeoutMs = 10000);
     /// Ends a launched process (SIGKILL) and reaps it.
     void Kill(qint64 pid);
+    /// Starts our test client as a dock `thickness` pixels wide along `edge` of monitor `monitor`
+    /// (an index into `Monitors()`), spanning that edge, with a strut that reaches from the root's edge
+    /// into the monitor. Waits until it is managed in place with its strut. Its pid goes to `pid` (for
+    /// `Kill`). 0 on failure.
+    xcb_window_t StartDock(Qt::Edge edge, int monitor, int thickness = 32, qint64* pid = nullptr);
     /// Path of our small test client (see testclient/main.cpp for its options).
     static QString TestClientPath();
     /// Paths of the built programs, for running them under the test bed.

@@ -674,8 +674,11 @@ QVector<ScreenInfo> X11WindowSystem::Screens()
         screens.append(ScreenInfo{g, g});
     }
 
-    // Each strut reserves a band along one edge of the root; a monitor that the band touches loses
-    // it from its work area. Ask every client for both strut forms first, then read the answers.
+    // Each strut reserves a band along one edge of the root, over a range along that edge. A monitor
+    // loses the part of the band inside it when the range overlaps it and the band's inner side lies
+    // within it. A band that covers a monitor whole comes from a dock on a monitor further in (struts
+    // count from the root's edge), and takes nothing from the monitor it passes over.
+    // Ask every client for both strut forms first, then read the answers.
     QVector<xcb_window_t> windows;
     if (clients && clients->format == 32) {
         const auto* w = static_cast<const xcb_window_t*>(xcb_get_property_value(clients.get()));
@@ -699,17 +702,26 @@ QVector<ScreenInfo> X11WindowSystem::Screens()
         } else {
             continue;
         }
-        const int l = int(s[0]), r = int(s[1]), t = int(s[2]), b = int(s[3]);
+        // Values from another client: clamp them to the root before any arithmetic.
+        const auto size = [](quint32 v, int limit) { return int(qMin<quint32>(v, quint32(limit))); };
+        const int left = size(s[0], rootW), right = size(s[1], rootW), top = size(s[2], rootH),
+                  bottom = size(s[3], rootH);
+        const auto overlaps = [&](quint32 start, quint32 end, int first, int last) {
+            return start <= end && qint64(start) <= last && qint64(end) >= first;
+        };
         for (ScreenInfo& info : screens) {
+            const QRect& g = info.geometry;
             QRect& a = info.available;
-            if (l > 0 && info.geometry.intersects(QRect(0, int(s[4]), l, int(s[5]) - int(s[4]) + 1)))
-                a.setLeft(qMax(a.left(), l));
-            if (r > 0 && info.geometry.intersects(QRect(rootW - r, int(s[6]), r, int(s[7]) - int(s[6]) + 1)))
-                a.setRight(qMin(a.right(), rootW - r - 1));
-            if (t > 0 && info.geometry.intersects(QRect(int(s[8]), 0, int(s[9]) - int(s[8]) + 1, t)))
-                a.setTop(qMax(a.top(), t));
-            if (b > 0 && info.geometry.intersects(QRect(int(s[10]), rootH - b, int(s[11]) - int(s[10]) + 1, b)))
-                a.setBottom(qMin(a.bottom(), rootH - b - 1));
+            // The first free column or row past the band, or the last one before it.
+            if (left > g.left() && left <= g.right() && overlaps(s[4], s[5], g.top(), g.bottom()))
+                a.setLeft(qMax(a.left(), left));
+            if (rootW - right > g.left() && rootW - right <= g.right() && overlaps(s[6], s[7], g.top(), g.bottom()))
+                a.setRight(qMin(a.right(), rootW - right - 1));
+            if (top > g.top() && top <= g.bottom() && overlaps(s[8], s[9], g.left(), g.right()))
+                a.setTop(qMax(a.top(), top));
+            if (rootH - bottom > g.top() && rootH - bottom <= g.bottom() &&
+                overlaps(s[10], s[11], g.left(), g.right()))
+                a.setBottom(qMin(a.bottom(), rootH - bottom - 1));
         }
     }
     return screens;

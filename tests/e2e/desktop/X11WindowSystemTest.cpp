@@ -13,6 +13,12 @@
 
 #include <xcb/xcb_icccm.h>
 
+// Rectangles in failure messages as x,y wxh rather than bytes.
+void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
+
 namespace {
 class X11DesktopTest : public testing::Test
 {
@@ -231,8 +237,9 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
         ASSERT_TRUE(desktop->GetWindowPlacement(w, placement));
         EXPECT_EQ(placement.showCmd, s.state);
         EXPECT_EQ(bed->State(w).hidden, s.state == kShowMinimized);
-        if (s.state != kShowMinimized) // a minimised maximised window keeps MAXIMIZED
+        if (s.state != kShowMinimized) { // a minimised maximised window keeps MAXIMIZED
             EXPECT_EQ(bed->State(w).maximized, s.state == kShowMaximized);
+        }
         EXPECT_TRUE(desktop->IsWindowVisible(w));
         EXPECT_TRUE(IsManagedWindow(w));
         bed->Sync();
@@ -354,4 +361,79 @@ TEST_F(X11TwoMonitorTest, ScreensWorkAreasAndPicture)
     const QImage picture = desktop->GrabDesktop(all);
     EXPECT_EQ(picture.size(), QSize(3200, 1080));
     EXPECT_EQ(desktop->GrabDesktop(QRect(3000, 1000, 400, 200)).size(), QSize(400, 200));
+}
+
+TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
+{
+    bed.reset();
+    XTestBed::Options options;
+    options.twoMonitors = true;
+    StartDesktop(options);
+    // Monitor 0: 1920x1080 at (0,0); monitor 1: 1280x1024 at (1920,0) on a 3200x1080 root. Struts
+    // count from the root's edges, so a dock on an inner edge or on the shorter monitor's bottom
+    // reserves a band across the other monitor or the gap too: only the monitor the dock is on loses it.
+    const QRect whole0(0, 0, 1920, 1080), whole1(1920, 0, 1280, 1024);
+    struct Case
+    {
+        Qt::Edge edge;
+        int monitor;
+        QRect available0, available1;
+    };
+    const Case cases[] = {
+        {Qt::BottomEdge, 0, QRect(0, 0, 1920, 1048), whole1},
+        {Qt::BottomEdge, 1, whole0, QRect(1920, 0, 1280, 992)},
+        {Qt::TopEdge, 0, QRect(0, 32, 1920, 1048), whole1},
+        {Qt::TopEdge, 1, whole0, QRect(1920, 32, 1280, 992)},
+        {Qt::LeftEdge, 0, QRect(32, 0, 1888, 1080), whole1},
+        {Qt::LeftEdge, 1, whole0, QRect(1952, 0, 1248, 1024)},
+        {Qt::RightEdge, 0, QRect(0, 0, 1888, 1080), whole1},
+        {Qt::RightEdge, 1, whole0, QRect(1920, 0, 1248, 1024)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "edge " << c.edge << ", monitor " << c.monitor);
+        qint64 pid = 0;
+        const xcb_window_t dock = bed->StartDock(c.edge, c.monitor, 32, &pid);
+        ASSERT_NE(dock, 0u);
+        const QVector<ScreenInfo> screens = desktop->Screens();
+        ASSERT_EQ(screens.size(), 2);
+        EXPECT_EQ(screens[0].geometry, whole0);
+        EXPECT_EQ(screens[1].geometry, whole1);
+        EXPECT_EQ(screens[0].available, c.available0);
+        EXPECT_EQ(screens[1].available, c.available1);
+        bed->Kill(pid);
+        ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
+    }
+    const QVector<ScreenInfo> undocked = desktop->Screens();
+    ASSERT_EQ(undocked.size(), 2);
+    EXPECT_EQ(undocked[0].available, whole0);
+    EXPECT_EQ(undocked[1].available, whole1);
+}
+
+TEST_F(X11DesktopTest, TheTestBedsDockReservesTheBottomOfEitherMonitor)
+{
+    struct Case
+    {
+        int dockMonitor;
+        QRect available0, available1;
+    };
+    const Case cases[] = {
+        {0, QRect(0, 0, 1920, 1048), QRect(1920, 0, 1280, 1024)}, // trayer
+        {1, QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 992)},  // our dock: trayer's strut would miss it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dockMonitor);
+        WindowSystem::SetCurrent(nullptr);
+        desktop.reset();
+        bed.reset();
+        XTestBed::Options options;
+        options.twoMonitors = true;
+        options.dock = true;
+        options.dockMonitor = c.dockMonitor;
+        StartDesktop(options);
+        const QVector<ScreenInfo> screens = desktop->Screens();
+        ASSERT_EQ(screens.size(), 2);
+        EXPECT_EQ(screens[0].available, c.available0);
+        EXPECT_EQ(screens[1].available, c.available1);
+        EXPECT_EQ(ScreenAt(QPoint(2500, 500)).available, c.available1);
+    }
 }

@@ -27,4 +27,16 @@ TEST(XTestBed, TwoMonitorsWithADockOnTheSecond)
     QString out;
     ASSERT_EQ(bed.Run(QStringLiteral("xrandr"), {"--listmonitors"}, &out), 0);
     EXPECT_TRUE(out.contains(QStringLiteral("1280/338x1024/270+1920+0"))) << out.toStdString();
+
+    // The dock lies along the bottom of the second monitor, and its strut, counted from the root's
+    // bottom edge, reaches over the 56 rows below that monitor into it.
+    xcb_window_t dock = 0;
+    for (xcb_window_t w : bed.StackingTopFirst()) {
+        if (bed.Cardinals(w, "_NET_WM_WINDOW_TYPE").contains(bed.Atom("_NET_WM_WINDOW_TYPE_DOCK")))
+            dock = w;
+    }
+    ASSERT_NE(dock, 0u);
+    EXPECT_EQ(bed.FrameGeometry(dock), QRect(1920, 992, 1280, 32));
+    EXPECT_EQ(bed.Cardinals(dock, "_NET_WM_STRUT_PARTIAL"),
+              (QVector<quint32>{0, 0, 0, 1080 - 1024 + 32, 0, 0, 0, 0, 0, 0, 1920, 3199}));
 }

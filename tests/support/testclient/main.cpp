@@ -11,6 +11,10 @@
 //                    margins of these widths announced in _GTK_FRAME_EXTENTS
 //   --no-pid         sets no _NET_WM_PID (the owner is then found through the X-Resource extension)
 //   --count N        opens N windows titled "T 1" … "T N" instead of one
+//   --dock EDGE      a dock (_NET_WM_WINDOW_TYPE_DOCK) at --pos with --size along EDGE (left, right, top
+//                    or bottom), reserving its band with _NET_WM_STRUT_PARTIAL and _NET_WM_STRUT. Struts
+//                    are measured from the root's edge, so a dock on a monitor that does not reach that
+//                    edge also reserves the gap between them.
 #include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>
 
@@ -39,14 +43,14 @@ void SetString(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_ato
 int Usage()
 {
     fprintf(stderr, "usage: brivane-testclient [--title T] [--class C] [--size WxH] [--pos X,Y] [--fixed] "
-                    "[--csd L,R,T,B] [--no-pid] [--count N]\n");
+                    "[--csd L,R,T,B] [--no-pid] [--count N] [--dock left|right|top|bottom]\n");
     return 2;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string title = "Test client", className = "brivane-testclient";
+    std::string title = "Test client", className = "brivane-testclient", dock;
     int width = 400, height = 300, x = 0, y = 0, count = 1;
     bool fixed = false, hasPos = false, setPid = true, csd = false;
     unsigned margins[4] = {0, 0, 0, 0};
@@ -69,6 +73,10 @@ int main(int argc, char** argv)
             if (sscanf(v, "%u,%u,%u,%u", &margins[0], &margins[1], &margins[2], &margins[3]) != 4)
                 return Usage();
             csd = true, ++i;
+        } else if (a == "--dock" && v) {
+            dock = v, ++i;
+            if (dock != "left" && dock != "right" && dock != "top" && dock != "bottom")
+                return Usage();
         } else if (a == "--count" && v) {
             count = atoi(v), ++i;
         } else if (a == "--fixed") {
@@ -98,6 +106,22 @@ int main(int argc, char** argv)
     const xcb_atom_t netWmPid = Intern(c, "_NET_WM_PID");
     const xcb_atom_t motifHints = Intern(c, "_MOTIF_WM_HINTS");
     const xcb_atom_t gtkExtents = Intern(c, "_GTK_FRAME_EXTENTS");
+    const xcb_atom_t windowType = Intern(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t typeDock = Intern(c, "_NET_WM_WINDOW_TYPE_DOCK");
+    const xcb_atom_t strutPartial = Intern(c, "_NET_WM_STRUT_PARTIAL");
+    const xcb_atom_t strut = Intern(c, "_NET_WM_STRUT");
+
+    // left, right, top, bottom, then the start and end of each band along its edge (inclusive).
+    uint32_t struts[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const int rootWidth = screen->width_in_pixels, rootHeight = screen->height_in_pixels;
+    if (dock == "left")
+        struts[0] = x + width, struts[4] = y, struts[5] = y + height - 1;
+    else if (dock == "right")
+        struts[1] = rootWidth - x, struts[6] = y, struts[7] = y + height - 1;
+    else if (dock == "top")
+        struts[2] = y + height, struts[8] = x, struts[9] = x + width - 1;
+    else if (dock == "bottom")
+        struts[3] = rootHeight - y, struts[10] = x, struts[11] = x + width - 1;
 
     for (int n = 1; n <= count; ++n) {
         const xcb_window_t w = xcb_generate_id(c);
@@ -131,6 +155,11 @@ int main(int argc, char** argv)
             const uint32_t motif[5] = {2, 0, 0, 0, 0};
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, motifHints, motifHints, 32, 5, motif);
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, gtkExtents, XCB_ATOM_CARDINAL, 32, 4, margins);
+        }
+        if (!dock.empty()) {
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, windowType, XCB_ATOM_ATOM, 32, 1, &typeDock);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, strutPartial, XCB_ATOM_CARDINAL, 32, 12, struts);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, strut, XCB_ATOM_CARDINAL, 32, 4, struts);
         }
         xcb_map_window(c, w);
     }
