@@ -16,4 +16,6 @@ public:
     virtual void ApplyShape(Shape shape, Shape leaving) = 0;
     /// Adds or removes the main window's stay-on-top hint and shows the window.
     virtual void ApplyAlwaysOnTop(bool onTop) = 0;
+    /// Sets the main window's whole-window opacity, 0.0 transparent to 1.0 opaque.
+    virtual void SetOpacity(float opacity) { (void)opacity; }
 };
