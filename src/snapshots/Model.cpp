@@ -2,10 +2,15 @@
 // automatic arrangement of a captured desktop and the hotkey tables.
 #include "snapshots/Model.h"
 
+#include "app/Constants.h"
+#include "desktop/AutostartEntry.h"
+#include "desktop/DesktopWindows.h"
 #include "desktop/Geometry.h"
 #include "desktop/Placement.h"
 #include "desktop/Window.h"
 #include "desktop/WindowSystem.h"
+
+#include <QSettings>
 
 namespace {
 // Height of every snapshot picture. The width follows the virtual desktop: its width divided by
@@ -146,6 +151,77 @@ void Model::SetAlwaysOnTop(bool onTop)
     alwaysOnTop = onTop;
     if (application)
         application->ApplyAlwaysOnTop(onTop);
+}
+
+// ---- Configuration ------------------------------------------------------------------------------
+
+namespace {
+const QString kGeneralGroup = QStringLiteral("general");
+const QString kAlwaysOnTopKey = QStringLiteral("always_on_top");
+const QString kOverlayKey = QStringLiteral("transparency_overlay");
+const QString kNotActiveKey = QStringLiteral("transparency_not_active");
+const QString kSendToTrayKey = QStringLiteral("send_to_system_tray");
+} // namespace
+
+bool Model::RunAtStartup() const
+{
+    return AutostartEntry::Exists();
+}
+
+void Model::SetRunAtStartup(bool on)
+{
+    if (on)
+        AutostartEntry::Write(OwnExecutablePath());
+    else
+        AutostartEntry::Remove();
+}
+
+QString Model::VersionText()
+{
+    return QStringLiteral("Varnel Studio Brivane version ") + versionString +
+           QStringLiteral(" - Copyright (C) Varnel Studio. All rights reserved.");
+}
+
+void Model::WriteDefaultConfiguration()
+{
+    QSettings settings(configPath, QSettings::IniFormat);
+    settings.beginGroup(kGeneralGroup);
+    settings.setValue(kAlwaysOnTopKey, true);
+    settings.setValue(kOverlayKey, 0.3f);
+    settings.setValue(kNotActiveKey, 0.3f);
+    SetRunAtStartup(true);
+    settings.setValue(kSendToTrayKey, false);
+    settings.endGroup();
+}
+
+bool Model::LoadConfiguration()
+{
+    QSettings settings(configPath, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return false;
+    settings.beginGroup(kGeneralGroup);
+    SetAlwaysOnTop(settings.value(kAlwaysOnTopKey).toBool());
+    const float overlay = settings.value(kOverlayKey).toFloat();
+    if (application)
+        application->SetOverlayOpacity(overlay);
+    SetTransparencyNotActive(settings.value(kNotActiveKey).toFloat());
+    SetSendToSystemTray(settings.value(kSendToTrayKey).toBool());
+    settings.endGroup();
+    return true;
+}
+
+bool Model::SaveConfiguration()
+{
+    QSettings settings(configPath, QSettings::IniFormat);
+    settings.beginGroup(kGeneralGroup);
+    settings.setValue(kAlwaysOnTopKey, alwaysOnTop);
+    settings.setValue(kOverlayKey, application ? application->OverlayOpacity() : ModelHost::kInitialOverlayOpacity);
+    settings.setValue(kNotActiveKey, transparencyNotActive);
+    settings.setValue(kSendToTrayKey, sendToSystemTray);
+    settings.endGroup();
+    settings.sync();
+    // A format error is the old content's; Qt still writes the file, so only access counts.
+    return settings.status() != QSettings::AccessError;
 }
 
 // ---- Layout and arrangement ---------------------------------------------------------------------

@@ -75,6 +75,26 @@ public:
     void SetTransparencyNotActive(float value) { transparencyNotActive = value; }
     bool SendToSystemTray() const { return sendToSystemTray; }
     void SetSendToSystemTray(bool on) { sendToSystemTray = on; }
+    /// Whether the program's autostart entry exists.
+    bool RunAtStartup() const;
+    /// On: writes the autostart entry for this program's executable (replacing one); off:
+    /// removes it.
+    void SetRunAtStartup(bool on);
+    /// "Varnel Studio Brivane version " with the version and the rights notice, on one line.
+    static QString VersionText();
+
+    // ---- Configuration file -----------------------------------------------------------------
+    /// Remembers the configuration file's path.
+    void SetConfigurationFile(const QString& path) { configPath = path; }
+    QString GetConfigurationFile() const { return configPath; }
+    /// Writes the first-start values to the file and enters the program in the autostart list.
+    void WriteDefaultConfiguration();
+    /// Reads the file and applies its values (a missing key reads as false or 0.0). False, with
+    /// every value left as it was, when the file is unreadable or malformed.
+    bool LoadConfiguration();
+    /// Writes the current values, the overlay's opacity from the host. False when the file could
+    /// not be written.
+    bool SaveConfiguration();
 
     // ---- Layout and arrangement -------------------------------------------------------------
     const Layout& GetLayout() const { return layout; }

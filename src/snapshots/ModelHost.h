@@ -8,6 +8,9 @@
 class ModelHost
 {
 public:
+    /// The screen overlay's opacity until the configuration sets one.
+    static constexpr float kInitialOverlayOpacity = 0.25f;
+
     virtual ~ModelHost() = default;
 
     /// The main window's native handle; 0 while it has none.
@@ -16,6 +19,10 @@ public:
     virtual void ApplyShape(Shape shape, Shape leaving) = 0;
     /// Adds or removes the main window's stay-on-top hint and shows the window.
     virtual void ApplyAlwaysOnTop(bool onTop) = 0;
+    /// The screen overlay's opacity, 0.0 to 1.0 (the configuration saves it).
+    virtual float OverlayOpacity() const { return kInitialOverlayOpacity; }
+    /// Sets the screen overlay's opacity (the configuration loads it).
+    virtual void SetOverlayOpacity(float) {}
     /// Sets the main window's whole-window opacity, 0.0 transparent to 1.0 opaque.
     virtual void SetOpacity(float opacity) { (void)opacity; }
 };
