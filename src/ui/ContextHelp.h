@@ -1,0 +1,67 @@
+// The main window's one-line help: a tip rotating every ten seconds while idle, instructions
+// while windows are arranged by hand.
+#pragma once
+
+#include "desktop/WindowHandle.h"
+#include "snapshots/ModelStatus.h"
+
+#include <QObject>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class Model;
+
+class ContextHelp : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The one ContextHelp, following `Model::Instance()`; created on first call, never destroyed.
+    static ContextHelp& Instance();
+    /// The program uses `Instance`; tests build their own on their own Model.
+    explicit ContextHelp(Model& model);
+
+    /// Names the main window whose `MovingHook` signal reports another window being moved; `Start`
+    /// connects it. Call before `Start`.
+    template <class MainWindow>
+    void SetMainWindow(MainWindow* window)
+    {
+        connectMainWindow = [this, window] { connect(window, &MainWindow::MovingHook, this, &ContextHelp::OnMovingHook); };
+    }
+
+    /// The first call fills the tips, starts the rotation, makes the connections and publishes
+    /// "Press CAMERA button to take a snapshot"; later calls do nothing.
+    void Start();
+    /// Whether `Start` has run.
+    bool IsStarted() const { return started; }
+    /// The rotation list, in order; empty before `Start`.
+    const QStringList& GetTips() const { return tips; }
+    /// The ten-second rotation timer (running from `Start` on).
+    const QTimer& GetRotationTimer() const { return rotationTimer; }
+
+public slots:
+    /// Idle publishes a random tip, pool arranging the arranging instructions.
+    void OnModelStatusChanged(ModelStatus status);
+    /// A rotation tick: a new random tip while idle, nothing otherwise.
+    void OnTimeout();
+    /// Another window is being moved: while pool arranging, says how to leave the mode.
+    void OnMovingHook(WindowHandle window);
+
+signals:
+    /// The text the help line should show.
+    void ContextHelpChanged(const QString& text);
+
+private:
+    void Initialize();
+    QString RandomTip();
+
+    Model& model;
+    QStringList tips;
+    QTimer rotationTimer;
+    bool started = false;
+    std::function<void()> connectMainWindow;
+    QRandomGenerator random;
+};
