@@ -74,6 +74,8 @@ public:
     virtual int PrimaryScreen() = 0;
     /// A picture of `area` of the virtual desktop, in virtual-desktop coordinates; null on failure.
     virtual QImage GrabDesktop(const QRect& area) = 0;
+    /// The mouse pointer's position on the virtual desktop now.
+    virtual QPoint CursorPosition() = 0;
 
     // ---- Keys ---------------------------------------------------------------------------------
     /// Whether the key with this virtual-key code is held now.
@@ -85,7 +87,9 @@ public:
     virtual bool UnregisterHotKey(WindowHandle window, int id) = 0;
 
     // ---- Watching other windows ---------------------------------------------------------------
-    /// Starts reporting moves and resizes of other applications' windows through `HookReport`.
+    /// Starts reporting the user's moves and resizes of other applications' windows through
+    /// `HookReport`: for each drag one begin (1), its move (3) or resize (0) steps with the window's
+    /// outer rectangle, and one end (2). False when the platform cannot watch drags.
     virtual bool InstallDragWatcher() { return false; }
 
 signals:

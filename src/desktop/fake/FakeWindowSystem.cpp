@@ -106,6 +106,14 @@ void FakeWindowSystem::PressHotKey(int virtualKey, quint32 modifiers)
     }
 }
 
+bool FakeWindowSystem::ReportDrag(int kind, const ResizingInfo& info)
+{
+    if (!dragWatcherInstalled)
+        return false;
+    emit HookReport(kind, info);
+    return true;
+}
+
 QVector<WindowHandle> FakeWindowSystem::TopLevelWindows()
 {
     Log(QStringLiteral("TopLevelWindows()"));
@@ -349,4 +357,11 @@ bool FakeWindowSystem::UnregisterHotKey(WindowHandle window, int id)
 {
     Log(QStringLiteral("UnregisterHotKey(%1, %2)").arg(Hex(window)).arg(id));
     return hotkeys.remove(id) > 0;
+}
+
+bool FakeWindowSystem::InstallDragWatcher()
+{
+    Log(QStringLiteral("InstallDragWatcher()"));
+    dragWatcherInstalled = true;
+    return true;
 }

@@ -50,6 +50,7 @@ public:
     /// A hotkey that another client holds: registering it fails.
     void SetKeyTaken(int virtualKey, int modifiers);
     void SetDesktopPicture(const QImage& picture) { desktopPicture = picture; }
+    void SetCursorPosition(const QPoint& position) { cursor = position; }
 
     // ---- Inspecting -------------------------------------------------------------------------
     const FakeWindow* Find(WindowHandle window) const;
@@ -66,6 +67,9 @@ public:
     QMap<int, QPair<int, int>> RegisteredHotKeys() const { return hotkeys; }
     /// Simulates the platform delivering a hotkey press (as the real one does on a key press).
     void PressHotKey(int virtualKey, quint32 modifiers);
+    /// Simulates the platform reporting a drag of another window (kinds as `HookReport`), once
+    /// `InstallDragWatcher` was called; false (and nothing emitted) before.
+    bool ReportDrag(int kind, const ResizingInfo& info);
 
     // ---- WindowSystem -----------------------------------------------------------------------
     QVector<WindowHandle> TopLevelWindows() override;
@@ -86,9 +90,12 @@ public:
     QVector<ScreenInfo> Screens() override;
     int PrimaryScreen() override;
     QImage GrabDesktop(const QRect& area) override;
+    QPoint CursorPosition() override { return cursor; }
     bool IsKeyDown(int virtualKey) override;
     bool RegisterHotKey(WindowHandle window, int id, int modifiers, int virtualKey) override;
     bool UnregisterHotKey(WindowHandle window, int id) override;
+    /// Logs the call and answers true; `ReportDrag` delivers reports from then on.
+    bool InstallDragWatcher() override;
 
 private:
     struct PendingLaunch
@@ -119,6 +126,8 @@ private:
     QSet<QPair<int, int>> keysTaken;
     QMap<int, QPair<int, int>> hotkeys;
     QImage desktopPicture;
+    QPoint cursor;
+    bool dragWatcherInstalled = false;
     QStringList calls;
     WindowHandle nextHandle = 0x100;
     quint32 nextPid = 5000;

@@ -140,6 +140,7 @@ X11WindowSystem::~X11WindowSystem()
 {
     for (xcb_generic_event_t* e : heldEvents)
         std::free(e);
+    dragWatcher.reset();
     grabber.reset();
     if (keySymbols)
         xcb_key_symbols_free(keySymbols);
@@ -165,12 +166,13 @@ void X11WindowSystem::InternAtoms()
 void X11WindowSystem::ProcessEvents()
 {
     drainPosted = false;
-    const QVector<xcb_generic_event_t*> held = std::exchange(heldEvents, {});
-    for (xcb_generic_event_t* e : held) {
-        HandleEvent(e);
-        std::free(e);
-    }
-    while (xcb_generic_event_t* e = xcb_poll_for_event(connection)) {
+    // Held events came off the connection before any event still queued there, also those that a
+    // listener's request held meanwhile (a placement waiting for the window manager): they go first,
+    // so that every event is handled in the server's order.
+    while (true) {
+        xcb_generic_event_t* e = heldEvents.isEmpty() ? xcb_poll_for_event(connection) : heldEvents.takeFirst();
+        if (!e)
+            break;
         HandleEvent(e);
         std::free(e);
     }
@@ -179,6 +181,8 @@ void X11WindowSystem::ProcessEvents()
 
 void X11WindowSystem::HandleEvent(xcb_generic_event_t* event)
 {
+    if (dragWatcher)
+        dragWatcher->HandleEvent(event);
     switch (event->response_type & 0x7f) {
     case 0:
         // An error of a request without reply: a window that vanished meanwhile. Nothing to do.
@@ -773,6 +777,14 @@ QImage X11WindowSystem::GrabDesktop(const QRect& area)
     return picture;
 }
 
+QPoint X11WindowSystem::CursorPosition()
+{
+    Reply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr));
+    PostDrain();
+    return pointer ? QPoint(pointer->root_x, pointer->root_y) : QPoint();
+}
+
 // ---- Keys ----------------------------------------------------------------------------------------
 
 bool X11WindowSystem::IsKeyDown(int virtualKey)
@@ -817,4 +829,74 @@ bool X11WindowSystem::UnregisterHotKey(WindowHandle, int id)
     const bool ok = grabber->Unregister(id);
     PostDrain();
     return ok;
+}
+
+// ---- Drags of other windows ----------------------------------------------------------------------
+
+bool X11WindowSystem::InstallDragWatcher()
+{
+    if (!dragWatcher) {
+        dragWatcher = std::make_unique<X11DragWatcher>(
+            connection, root, [this](xcb_window_t frame) { return DragTargetOf(frame); },
+            [this](int kind, const ResizingInfo& info) { emit HookReport(kind, info); });
+    }
+    // The root's mask of this connection already holds SubstructureNotify (see the constructor).
+    const bool started = dragWatcher->Start();
+    PostDrain();
+    return started;
+}
+
+X11DragWatcher::Target X11WindowSystem::DragTargetOf(xcb_window_t frame)
+{
+    X11DragWatcher::Target target;
+    // The managed window is the frame itself (a window manager without frames) or lies inside it.
+    const QVector<quint32> clients = Cardinals(root, NetClientList, 1 << 16);
+    QVector<xcb_window_t> level{frame};
+    for (int depth = 0; depth < 3 && !target.client && !level.isEmpty(); ++depth) {
+        QVector<xcb_query_tree_cookie_t> cookies;
+        for (xcb_window_t w : level) {
+            if (clients.contains(w)) {
+                target.client = w;
+                break;
+            }
+            cookies.append(xcb_query_tree(connection, w));
+        }
+        QVector<xcb_window_t> next;
+        for (const auto& cookie : cookies) {
+            Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, cookie, nullptr));
+            if (tree) {
+                const xcb_window_t* children = xcb_query_tree_children(tree.get());
+                next += QVector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
+            }
+        }
+        level = next;
+    }
+    PostDrain();
+    if (!target.client || ProcessIdOf(target.client) == quint32(getpid()))
+        return X11DragWatcher::Target();
+
+    // The client's place inside the frame and the frame's decorations stay the same while the
+    // frame moves or resizes, so the margins measured once hold for the whole drag.
+    const auto frameCookie = xcb_get_geometry(connection, frame);
+    const auto clientCookie = xcb_get_geometry(connection, target.client);
+    const auto offsetCookie = xcb_translate_coordinates(connection, target.client, frame, 0, 0);
+    Extents decoration, shadow;
+    ReadExtents(target.client, decoration, shadow);
+    Reply<xcb_get_geometry_reply_t> f(xcb_get_geometry_reply(connection, frameCookie, nullptr));
+    Reply<xcb_get_geometry_reply_t> c(xcb_get_geometry_reply(connection, clientCookie, nullptr));
+    Reply<xcb_translate_coordinates_reply_t> offset(
+        xcb_translate_coordinates_reply(connection, offsetCookie, nullptr));
+    PostDrain();
+    if (!f || !c || !offset)
+        return X11DragWatcher::Target();
+    // Offsets from the frame's outer corner (outside its border) to the client's area.
+    const int left = offset->dst_x + f->border_width;
+    const int top = offset->dst_y + f->border_width;
+    const int right = f->width + 2 * f->border_width - left - c->width;
+    const int bottom = f->height + 2 * f->border_width - top - c->height;
+    target.left = left - decoration.left + shadow.left;
+    target.top = top - decoration.top + shadow.top;
+    target.right = right - decoration.right + shadow.right;
+    target.bottom = bottom - decoration.bottom + shadow.bottom;
+    return target;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "desktop/WindowSystem.h"
+#include "desktop/x11/X11DragWatcher.h"
 
 #include <QHash>
 #include <QSet>
@@ -52,10 +53,15 @@ public:
     QVector<ScreenInfo> Screens() override;
     int PrimaryScreen() override;
     QImage GrabDesktop(const QRect& area) override;
+    QPoint CursorPosition() override;
 
     bool IsKeyDown(int virtualKey) override;
     bool RegisterHotKey(WindowHandle window, int id, int modifiers, int virtualKey) override;
     bool UnregisterHotKey(WindowHandle window, int id) override;
+
+    /// Watches drags through XInput 2 raw button events and the frames' ConfigureNotify; never
+    /// reports this program's own windows. False when the server lacks XInput 2.2.
+    bool InstallDragWatcher() override;
 
 private:
     struct Extents
@@ -98,6 +104,9 @@ private:
     void SendRootMessage(xcb_window_t window, int type, quint32 d0, quint32 d1 = 0, quint32 d2 = 0, quint32 d3 = 0,
                          quint32 d4 = 0);
     void FollowWindow(xcb_window_t window);
+    /// The managed window of another program inside a top-level frame, with the margins that turn
+    /// the frame's outer rectangle into the window's `GetWindowRect`.
+    X11DragWatcher::Target DragTargetOf(xcb_window_t frame);
     void ReadActiveWindow();
 
     xcb_connection_t* connection;
@@ -106,6 +115,7 @@ private:
     QVector<xcb_atom_t> atoms;
     QSocketNotifier* notifier = nullptr;
     std::unique_ptr<X11KeyGrabber> grabber;
+    std::unique_ptr<X11DragWatcher> dragWatcher;
     xcb_key_symbols_t* keySymbols = nullptr;
     QVector<xcb_generic_event_t*> heldEvents; // read while waiting for the window manager
     QHash<xcb_window_t, PlatformRect> normalRects; // last rectangle seen in the normal state
