@@ -268,6 +268,19 @@ void Model::ArrangeWindows(const Snapshot& snapshot)
     RaiseMainWindowIfOnTop();
 }
 
+// ---- Manual arrangement -------------------------------------------------------------------------
+
+void Model::SnapMovedWindow(WindowHandle window)
+{
+    if (status != StatusPoolArranging || !IsResizableWindow(window))
+        return;
+    const QPoint pointer = WindowSystem::Current().CursorPosition();
+    const QVector<LayoutCell> cells = CellsAtPoint(pointer.x(), pointer.y()).GetCells();
+    if (cells.isEmpty())
+        return; // over the task bar, or outside every work area
+    PlaceWindow(window, cells.first().rect, kInsertAfterTop);
+}
+
 // ---- Placement commands -------------------------------------------------------------------------
 
 void Model::MoveSelectedWindow(int position)

@@ -102,6 +102,9 @@ public:
     Layout CellsAtPoint(int x, int y) const;
     /// Tiles the resizable windows of `snapshot` over the work areas, minimises the others.
     void ArrangeWindows(const Snapshot& snapshot);
+    /// In pool arranging, puts a resizable window the user has just moved on the landing cell under
+    /// the pointer (the nearest cell containing it); nothing when no cell contains the pointer.
+    void SnapMovedWindow(WindowHandle window);
 
     // ---- Placement commands -----------------------------------------------------------------
     WindowHandle GetSelectedWindow() const { return selectedWindow; }
