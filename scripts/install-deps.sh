@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool x11-utils x11-xserver-utils x11-apps xterm trayer
   fonts-dejavu-core imagemagick
+  libglib2.0-bin
 )
 
 missing=()

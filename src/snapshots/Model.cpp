@@ -156,7 +156,10 @@ void Model::SetAlwaysOnTop(bool onTop)
 // ---- Configuration ------------------------------------------------------------------------------
 
 namespace {
-const QString kGeneralGroup = QStringLiteral("general");
+// Qt writes a group named "general", whatever its case, as "[%General]" and reads that section
+// back as "General"; "general" would not find its own keys after a restart (keys are case
+// sensitive here), so the group is named as Qt reads it. The file is the same either way.
+const QString kGeneralGroup = QStringLiteral("General");
 const QString kAlwaysOnTopKey = QStringLiteral("always_on_top");
 const QString kOverlayKey = QStringLiteral("transparency_overlay");
 const QString kNotActiveKey = QStringLiteral("transparency_not_active");

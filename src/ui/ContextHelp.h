@@ -39,8 +39,8 @@ public:
     bool IsStarted() const { return started; }
     /// The rotation list, in order; empty before `Start`.
     const QStringList& GetTips() const { return tips; }
-    /// The ten-second rotation timer (running from `Start` on).
-    const QTimer& GetRotationTimer() const { return rotationTimer; }
+    /// The ten-second rotation timer, running from `Start` on (tests shorten it).
+    QTimer& GetRotationTimer() { return rotationTimer; }
 
 public slots:
     /// Idle publishes a random tip, pool arranging the arranging instructions.
