@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds into build-TYPE (Release, Debug or Sanitize).
+# Configures and builds into build-TYPE (Release, Debug or Sanitize); builds everything, or only
+# the targets named after the type. Prints the build folder.
 set -euo pipefail
 type=${1:-Release}
+shift || true
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build-$(echo "$type" | tr '[:upper:]' '[:lower:]')"
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE="$type" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
-cmake --build "$dir" -j"$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$dir" -j"$(nproc)" "${targets[@]}" >&2
 echo "$dir"

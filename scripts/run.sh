@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" Release > /dev/null
+bash "$root/scripts/build.sh" Release brivane brivanectl > /dev/null
 app="$root/build-release/src/app/brivane"
 
 if [ -z "${DISPLAY:-}" ]; then
