@@ -10,6 +10,7 @@
 #include "desktop/Window.h"
 #include "desktop/WindowSystem.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -199,6 +200,10 @@ void Model::WriteDefaultConfiguration()
 
 bool Model::LoadConfiguration()
 {
+    // A file that is not there (the defaults could not be written) would read as all false and
+    // 0.0: an invisible window. It counts as unreadable instead.
+    if (!QFileInfo(configPath).isFile())
+        return false;
     QSettings settings(configPath, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return false;

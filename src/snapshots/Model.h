@@ -90,7 +90,7 @@ public:
     /// Writes the first-start values to the file and enters the program in the autostart list.
     void WriteDefaultConfiguration();
     /// Reads the file and applies its values (a missing key reads as false or 0.0). False, with
-    /// every value left as it was, when the file is unreadable or malformed.
+    /// every value left as it was, when the file is missing, unreadable or malformed.
     bool LoadConfiguration();
     /// Writes the current values, the overlay's opacity from the host. False when the file could
     /// not be written.

@@ -161,12 +161,14 @@ TEST_F(ConfigurationTest, BrokenFileLeavesTheBuiltInValuesAndTheWindowAlone)
     struct Case {
         const char* name;
         QByteArray content; // null: config.ini is a folder, so it cannot be read
+        bool exists = true;  // false: the defaults could not be written
     };
     const Case cases[] = {
         {"binary garbage", QByteArray("\xff\xfe\x00\x01garbage\n[[[\n=\n", 18)},
         {"unclosed section", "[%General]\nalways_on_top=false\nsend_to_system_tray=false\n[general\n"},
         {"empty section name", "[%General]\nalways_on_top=false\ntransparency_not_active=0\n[\n"},
         {"unreadable", QByteArray()},
+        {"missing", QByteArray(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,12 +178,13 @@ TEST_F(ConfigurationTest, BrokenFileLeavesTheBuiltInValuesAndTheWindowAlone)
         fresh.SetConfigurationFile(configPath);
         QFile::remove(configPath);
         QDir(configPath).removeRecursively();
-        if (c.content.isNull())
+        if (!c.exists)
+            ; // nothing there
+        else if (c.content.isNull())
             ASSERT_TRUE(QDir().mkpath(configPath));
         else
             WriteRaw(c.content);
 
-        EXPECT_TRUE(QFile::exists(configPath)) << "start-up would not write the defaults";
         ForgetParsedCopy();
         EXPECT_FALSE(fresh.LoadConfiguration());
         ExpectValues({fresh.AlwaysOnTop(), freshHost.overlay, fresh.TransparencyNotActive(), fresh.SendToSystemTray()}, kBuiltIn);

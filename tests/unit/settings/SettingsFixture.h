@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -53,7 +54,7 @@ protected:
     void ForgetParsedCopy() const
     {
         QFile file(configPath);
-        if (file.open(QIODevice::ReadWrite))
+        if (QFileInfo(configPath).isFile() && file.open(QIODevice::ReadWrite))
             file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
     }
 
