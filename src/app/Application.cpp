@@ -1,13 +1,17 @@
-// Start-up of the running program.
+// Start-up of the running program, the wiring of its objects and the main window's shapes.
 #include "app/Application.h"
 
 #include "app/Constants.h"
 #include "desktop/PlatformWindowSystem.h"
 #include "desktop/WindowSystem.h"
 #include "snapshots/Model.h"
+#include "ui/ContextHelp.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QIcon>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -33,17 +37,21 @@ QString InstanceLockName()
     return QStringLiteral("brivane-") +
            QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex().left(16));
 }
+
+const QString kIconPath = QStringLiteral(":/images/images/icon.png");
 } // namespace
 
 Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv), instanceLock(InstanceLockName()), installerMutex(installerMutexName)
+    : QApplication(argc, argv), instanceLock(InstanceLockName()), installerMutex(installerMutexName),
+      expandAction(QStringLiteral("Expand"), this), quitAction(QStringLiteral("Quit"), this)
 {
 }
 
 Application::~Application()
 {
     saveSnapshotsAtExit = false;
-    WindowSystem::SetCurrent(nullptr);
+    if (windowSystem)
+        WindowSystem::SetCurrent(nullptr);
 }
 
 bool Application::IsRunning()
@@ -55,24 +63,74 @@ bool Application::Init()
 {
     CreateInstallerMutex();
 
-    QString error;
-    windowSystem = CreatePlatformWindowSystem(error);
-    if (!windowSystem) {
-        std::fprintf(stderr, "brivane: %s\n", qPrintable(error));
-        return false;
+    // The desktop comes first: the Model measures the screens when it is created.
+    if (!WindowSystem::HasCurrent()) {
+        QString error;
+        windowSystem = CreatePlatformWindowSystem(error);
+        if (!windowSystem) {
+            std::fprintf(stderr, "brivane: %s\n", qPrintable(error));
+            return false;
+        }
+        WindowSystem::SetCurrent(windowSystem.get());
     }
-    WindowSystem::SetCurrent(windowSystem.get());
-    connect(windowSystem.get(), &WindowSystem::ConnectionLost, this, &Application::SaveSnapshotsAndQuit);
+    connect(&WindowSystem::Current(), &WindowSystem::ConnectionLost, this, &Application::SaveSnapshotsAndQuit);
 
-    MakeDataFolder();
+    mainUi.setupUi(&mainWindow);
+    mainWindow.setAttribute(Qt::WA_TranslucentBackground);
 
+    settingsUi.setupUi(&settingsDialog);
+    settingsDialog.setWindowFlags(settingsDialog.windowFlags() | Qt::WindowStaysOnTopHint);
+    settingsDialog.setSizeGripEnabled(true);
+
+    controller.SetApplication(this);
     Model& model = Model::Instance();
     model.SetApplication(this);
+
     ConnectSignals();
+
+    controller.OnModelStatusChanged(StatusIdle);
+    controller.UpdateSnapshotsCounter();
+
+    mainUi.pictureflowSnapshots->setSlideSize(model.GetThumbnailSize());
+    mainUi.pictureflowSnapshots->setBackgroundColor(coverFlowBackground);
+
+    setWindowIcon(QIcon(kIconPath));
+    mainWindow.setWindowTitle(QStringLiteral("Brivane"));
+
+    const QString dataFolder = DataFolderPath();
+    MakeDataFolder();
+    model.SetSnapshotsPath(dataFolder + snapshotsFileName);
+    model.SetConfigurationFile(dataFolder + configFileName);
+
+    if (!QFile::exists(model.GetConfigurationFile()))
+        model.WriteDefaultConfiguration();
+    model.LoadConfiguration();
+
+    settingsUi.labelVersionInfo->setText(Model::VersionText());
+
+    mainWindow.setGraphicsEffect(&opacityEffect);
+    SetOpacity(1.0f);
+
+    setFont(QFont(QStringLiteral("Arial"), 8));
+
     model.SetShape(ShapeFull);
     mainWindow.show();
-    model.RegisterHotkeys();
+
+    WindowSystem::Current().InstallDragWatcher();
+
     LoadStoredSnapshots();
+
+    trayIcon.setIcon(QIcon(kIconPath));
+    trayMenu.addAction(&expandAction);
+    trayMenu.addSeparator();
+    trayMenu.addAction(&quitAction);
+    trayIcon.setContextMenu(&trayMenu);
+
+    model.RegisterHotkeys();
+
+    ContextHelp& help = ContextHelp::Instance();
+    help.SetMainWindow(&mainWindow);
+    help.Start();
     return true;
 }
 
@@ -81,7 +139,6 @@ bool Application::Init()
 void Application::LoadStoredSnapshots()
 {
     Model& model = Model::Instance();
-    model.SetSnapshotsPath(DataFolderPath() + snapshotsFileName);
     model.LoadSnapshots();
     if (model.GetSnapshotCount() == 0)
         model.TakeSnapshot();
@@ -105,39 +162,153 @@ void Application::SaveSnapshotsAndQuit()
     QCoreApplication::exit(0);
 }
 
+// ---- Wiring -------------------------------------------------------------------------------------
+
 void Application::ConnectSignals()
 {
     Model& model = Model::Instance();
-    // The foreground hook: the last active window of another application is the one the
-    // placement commands move.
-    connect(windowSystem.get(), &WindowSystem::ForegroundChanged, &model, &Model::OnForegroundChanged);
-    // Global hotkeys: the platform's message goes through the main window's dispatch, and the
-    // hotkey's action runs in the Model.
-    connect(windowSystem.get(), &WindowSystem::HotkeyMessage, &mainWindow, &MyMainWindow::OnHotkeyMessage);
-    connect(&mainWindow, &MyMainWindow::HotkeyPressed, &model, &Model::ExecuteHotkey);
+    Controller* c = &controller;
+    MyMainWindow* w = &mainWindow;
+    Ui::MainWindow& m = mainUi;
+    Ui::DialogSettings& s = settingsUi;
+
+    connect(m.pushButtonTakeSnapshot, &QPushButton::clicked, c, &Controller::OnTakeSnapshot);
+    connect(m.pushButtonRestoreSnapshot, &QPushButton::clicked, c, &Controller::OnRestoreSnapshot);
+    connect(m.pushButtonDeleteSnapshot, &QPushButton::clicked, c, &Controller::OnRemoveSnapshot);
+    connect(&model, &Model::SnapshotAdded, c, &Controller::OnSnapshotAdded);
+    connect(&model, &Model::SnapshotRemoved, c, &Controller::OnSnapshotRemoved);
+    connect(m.pictureflowSnapshots, &PictureFlow::centerSlideDoubleClicked, c, &Controller::OnRestoreSnapshot);
+    connect(m.pushButtonArrange, &QPushButton::clicked, c, &Controller::OnArrange);
+    connect(w, &MyMainWindow::EnterResizingHook, c, &Controller::OnEnterResizingHook);
+    connect(w, &MyMainWindow::ResizingHook, c, &Controller::OnResizingHook);
+    connect(w, &MyMainWindow::ExitResizingHook, c, &Controller::OnExitResizingHook);
+    connect(w, &MyMainWindow::MovingHook, c, &Controller::OnMovingHook);
+    connect(w, &MyMainWindow::MouseEnters, c, &Controller::OnMouseEnters);
+    connect(w, &MyMainWindow::MouseLeaves, c, &Controller::OnMouseLeaves);
+    connect(m.pushButtonClose, &QPushButton::clicked, c, &Controller::OnButtonClose);
+    connect(&model, &Model::StatusChanged, c, &Controller::OnModelStatusChanged);
+    connect(m.pushButtonNext, &QPushButton::clicked, c, &Controller::OnNext);
+    connect(m.pushButtonPrevious, &QPushButton::clicked, c, &Controller::OnPrevious);
+    connect(m.pushButtonHelp, &QPushButton::clicked, c, &Controller::OnButtonHelp);
+    connect(&model, &Model::SnapshotsMaximunNumberReached, c, &Controller::OnSnapshotMaximunNumberReached);
+    connect(&model, &Model::SnapshotsMaximunNumberLeft, c, &Controller::OnSnapshotMaximunNumberLeft);
+    connect(&ContextHelp::Instance(), &ContextHelp::ContextHelpChanged, c, &Controller::OnContextHelpChanged);
+    connect(m.pushButtonArrangePool, &QPushButton::clicked, c, &Controller::OnArrangePool);
+    connect(w, &MyMainWindow::EscPressed, c, &Controller::OnEscPressed);
+    connect(s.pushButton_VisitWebsite, &QPushButton::clicked, c, &Controller::OnVisitWebsite);
+    connect(w, &MyMainWindow::ApplicationClosing, c, &Controller::OnApplicationClosing);
+    connect(s.pushButton_FacebookShare, &QPushButton::clicked, c, &Controller::OnFacebookShare);
+    connect(this, &QGuiApplication::lastWindowClosed, &model, &Model::OnExit);
+    connect(w, &MyMainWindow::ManualArrangementSwitchOn, c, &Controller::OnManualArrangementSwitchOn);
+    connect(w, &MyMainWindow::HotkeyPressed, c, &Controller::OnHotkeyPressed);
+    connect(m.pushButtonSettings, &QPushButton::clicked, c, &Controller::OnSettings);
+    connect(s.pushButtonOk, &QPushButton::clicked, c, &Controller::OnSettingsOk);
+    connect(s.pushButtonCancel, &QPushButton::clicked, c, &Controller::OnSettingsCancel);
+    connect(s.pushButtonApply, &QPushButton::clicked, c, &Controller::OnSettingsApply);
+    connect(m.pushButton_UpLeft, &QPushButton::clicked, c, &Controller::OnUpLeftPressed);
+    connect(m.pushButton_Up, &QPushButton::clicked, c, &Controller::OnUpPressed);
+    connect(m.pushButton_UpRight, &QPushButton::clicked, c, &Controller::OnUpRightPressed);
+    connect(m.pushButton_Left, &QPushButton::clicked, c, &Controller::OnLeftPressed);
+    connect(m.pushButton_Center, &QPushButton::clicked, c, &Controller::OnCenterPressed);
+    connect(m.pushButton_Right, &QPushButton::clicked, c, &Controller::OnRightPressed);
+    connect(m.pushButton_DownLeft, &QPushButton::clicked, c, &Controller::OnDownLeftPressed);
+    connect(m.pushButton_Down, &QPushButton::clicked, c, &Controller::OnDownPressed);
+    connect(m.pushButton_DownRight, &QPushButton::clicked, c, &Controller::OnDownRightPressed);
+    connect(m.pushButton_ChangeScreen, &QPushButton::clicked, c, &Controller::OnChangeScreenPressed);
+    connect(&model, &Model::ShapeChanged, c, &Controller::OnShapeChanged);
+    connect(&trayIcon, &QSystemTrayIcon::activated, c, &Controller::OnIconActivated);
+    connect(&expandAction, &QAction::triggered, c, &Controller::OnTrayMenuExpand);
+    connect(&quitAction, &QAction::triggered, c, &Controller::OnTrayMenuQuit);
+    connect(s.pushButtonChangeUpLeft, &QPushButton::clicked, c, &Controller::OnSettingsChangeUpLeft);
+    connect(s.pushButtonChangeUp, &QPushButton::clicked, c, &Controller::OnSettingsChangeUp);
+    connect(s.pushButtonChangeUpRight, &QPushButton::clicked, c, &Controller::OnSettingsChangeUpRight);
+    connect(s.pushButtonChangeLeft, &QPushButton::clicked, c, &Controller::OnSettingsChangeLeft);
+    connect(s.pushButtonChangeCenter, &QPushButton::clicked, c, &Controller::OnSettingsChangeCenter);
+    connect(s.pushButtonChangeRight, &QPushButton::clicked, c, &Controller::OnSettingsChangeRight);
+    connect(s.pushButtonChangeDownLeft, &QPushButton::clicked, c, &Controller::OnSettingsChangeDownLeft);
+    connect(s.pushButtonChangeDown, &QPushButton::clicked, c, &Controller::OnSettingsChangeDown);
+    connect(s.pushButtonChangeDownRight, &QPushButton::clicked, c, &Controller::OnSettingsChangeDownRight);
+    connect(s.pushButtonChangeScreen, &QPushButton::clicked, c, &Controller::OnSettingsChangeScreen);
+    connect(&settingsDialog, &QDialogSettings::VisibilityChanged, c, &Controller::OnSettingsVisibilityChanged);
+
+    // The platform boundary: the desktop's hotkey presses and drag reports reach the main window's
+    // dispatch, and the last active window of another application is the one the placement
+    // commands move.
+    WindowSystem& ws = WindowSystem::Current();
+    connect(&ws, &WindowSystem::HotkeyMessage, w, &MyMainWindow::OnHotkeyMessage);
+    connect(&ws, &WindowSystem::HookReport, w, &MyMainWindow::OnHookReport);
+    connect(&ws, &WindowSystem::ForegroundChanged, &model, &Model::OnForegroundChanged);
 }
+
+// ---- ModelHost ----------------------------------------------------------------------------------
 
 WindowHandle Application::MainWindowHandle() const
 {
     return WindowHandle(mainWindow.winId());
 }
 
-void Application::ApplyShape(Shape shape, Shape)
+void Application::ApplyShape(Shape shape, Shape leaving)
 {
+    Model& model = Model::Instance();
     switch (shape) {
+    case ShapeFull:
+        mainWindow.show();
+        mainWindow.setWindowOpacity(1.0);
+        mainWindow.setMinimumSize(400, 100);
+        mainWindow.resize(model.GetFullSize());
+        mainUi.frameTabs->hide();
+        mainUi.frame->show();
+        mainUi.frameLow->show();
+        mainUi.frameButtonBar->show();
+        mainUi.pictureflowSnapshots->show();
+        trayIcon.hide();
+        mainWindow.KeepDockedEdge(leaving);
+        break;
+    case ShapeTabTop:
+    case ShapeTabBottom:
+    case ShapeTabLeft:
+    case ShapeTabRight: {
+        mainWindow.show();
+        mainWindow.setWindowOpacity(1.0);
+        model.SetFullSize(mainWindow.size());
+        const bool horizontal = shape == ShapeTabTop || shape == ShapeTabBottom;
+        const QSize size = horizontal ? model.GetHorizontalTabSize() : model.GetVerticalTabSize();
+        mainWindow.setMinimumSize(size);
+        mainWindow.resize(size);
+        mainUi.frameTabs->show();
+        mainUi.frame->hide();
+        mainUi.frameLow->hide();
+        mainUi.labelTabUp->setVisible(shape == ShapeTabTop);
+        mainUi.labelTabDown->setVisible(shape == ShapeTabBottom);
+        mainUi.labelTabLeft->setVisible(shape == ShapeTabLeft);
+        mainUi.labelTabRight->setVisible(shape == ShapeTabRight);
+        mainWindow.KeepDockedEdge(shape);
+        trayIcon.hide();
+        break;
+    }
+    case ShapeCompact:
+        mainWindow.show();
+        mainWindow.setWindowOpacity(1.0);
+        mainWindow.setMinimumSize(model.GetCompactSize());
+        mainWindow.resize(model.GetCompactSize());
+        mainUi.frameTabs->hide();
+        mainUi.frame->hide();
+        mainUi.frameLow->show();
+        mainUi.frameButtonBar->hide();
+        mainUi.pictureflowSnapshots->hide();
+        trayIcon.hide();
+        break;
     case ShapeInvisible:
         mainWindow.setWindowOpacity(0.0);
         break;
     case ShapeTray:
         mainWindow.hide();
+        trayIcon.show();
+        trayIcon.showMessage(QStringLiteral("Brivane has been minimized to system tray!"),
+                             QStringLiteral("To quit Brivane please click on its icon and select \"Quit\""),
+                             QSystemTrayIcon::Information, 4000);
         break;
     default:
-        mainWindow.setWindowOpacity(1.0);
-        if (shape == ShapeFull) {
-            mainWindow.setMinimumSize(400, 100);
-            mainWindow.resize(Model::Instance().GetFullSize());
-        }
-        mainWindow.show();
         break;
     }
 }
@@ -147,6 +318,23 @@ void Application::ApplyAlwaysOnTop(bool onTop)
     mainWindow.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     mainWindow.show();
 }
+
+float Application::OverlayOpacity() const
+{
+    return screenOverlay.Opacity();
+}
+
+void Application::SetOverlayOpacity(float opacity)
+{
+    screenOverlay.SetOpacity(opacity);
+}
+
+void Application::SetOpacity(float opacity)
+{
+    opacityEffect.setOpacity(opacity);
+}
+
+// ---- Data folder and installer lock -------------------------------------------------------------
 
 QString Application::DataFolderPath()
 {

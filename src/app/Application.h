@@ -1,13 +1,24 @@
-// The application object: single-instance guard, the program's long-lived objects and start-up.
+// The application object: single-instance guard, the program's long-lived objects, start-up and
+// the wiring between the widgets, the Controller and the Model.
 #pragma once
 
 #include "app/InstanceLock.h"
 #include "app/TerminationSignals.h"
+#include "arrange/QScreenOverlay.h"
 #include "snapshots/ModelHost.h"
+#include "ui/Controller.h"
 #include "ui/MyMainWindow.h"
+#include "ui/QDialogSettings.h"
 
+#include "ui_DialogSettings.h"
+#include "ui_MainWindow.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QMenu>
 #include <QString>
+#include <QSystemTrayIcon>
 
 #include <memory>
 
@@ -24,8 +35,9 @@ public:
 
     /// Whether another instance of this executable runs for this user.
     bool IsRunning();
-    /// The start-up sequence; called once, only when no other instance runs. False when the
-    /// program cannot run here (no desktop to work on); the reason is on stderr.
+    /// The start-up sequence; called once, only when no other instance runs. Connects to the
+    /// desktop unless a window-system backend is installed already (tests install the fake one).
+    /// False when the program cannot run here (no desktop to work on); the reason is on stderr.
     bool Init();
 
     /// The per-user data folder, ending with a separator.
@@ -35,30 +47,56 @@ public:
     /// Takes the lock by which an installer sees that the program runs.
     void CreateInstallerMutex();
 
-    /// The main window.
+    // ---- The long-lived objects -----------------------------------------------------------------
+    Controller& GetController() { return controller; }
     MyMainWindow& GetMainWindow() { return mainWindow; }
+    Ui::MainWindow& GetMainUi() { return mainUi; }
+    Ui::DialogSettings& GetSettingsUi() { return settingsUi; }
+    QDialogSettings& GetSettingsDialog() { return settingsDialog; }
+    QScreenOverlay& GetScreenOverlay() { return screenOverlay; }
+    QSystemTrayIcon& GetTrayIcon() { return trayIcon; }
+    QAction& GetExpandAction() { return expandAction; }
+    QAction& GetQuitAction() { return quitAction; }
 
     // ---- ModelHost ------------------------------------------------------------------------------
-    /// The main window's X window id.
+    /// The main window's native window id.
     WindowHandle MainWindowHandle() const override;
-    /// Shows, hides or fades the main window for `shape`.
+    /// Carries out the main window's change into `shape`: sizes, the frames shown, the tray icon.
     void ApplyShape(Shape shape, Shape leaving) override;
     /// Sets or clears the main window's stay-on-top hint and shows it.
     void ApplyAlwaysOnTop(bool onTop) override;
+    /// The screen overlay's opacity.
+    float OverlayOpacity() const override;
+    /// Sets the screen overlay's opacity.
+    void SetOverlayOpacity(float opacity) override;
+    /// Sets the whole main window's opacity through its opacity effect.
+    void SetOpacity(float opacity) override;
 
 private:
-    /// Points the Model at the store in the data folder and loads it; takes a first snapshot when
-    /// it held none.
+    /// Loads the store in the data folder; takes a first snapshot when it held none. From then on
+    /// the end of the session saves the snapshots too.
     void LoadStoredSnapshots();
     /// The session is ending (the X connection closed, SIGTERM or SIGHUP): saves the snapshots as
     /// the confirmed exit does, then ends the event loop.
     void SaveSnapshotsAndQuit();
-    /// Every connection between the window system, the main window and the Model, in one place.
+    /// Every connection between the widgets, the Controller and the Model, in one place.
     void ConnectSignals();
 
     InstanceLock instanceLock;
     InstanceLock installerMutex;
-    std::unique_ptr<WindowSystem> windowSystem;
+    std::unique_ptr<WindowSystem> windowSystem; // null when a backend was installed before Init
+
+    Controller controller;
     MyMainWindow mainWindow;
+    Ui::MainWindow mainUi;
+    QScreenOverlay screenOverlay;
+    Ui::DialogSettings settingsUi;
+    QDialogSettings settingsDialog;
+    QGraphicsOpacityEffect opacityEffect;
+    QSystemTrayIcon trayIcon;
+    QMenu trayMenu;
+    QAction expandAction;
+    QAction quitAction;
+
     std::unique_ptr<TerminationSignals> terminationSignals;
 };

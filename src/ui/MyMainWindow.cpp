@@ -1,14 +1,28 @@
-// The main window's construction and its dispatch of hotkey presses.
+// The main window: message dispatch, edge snapping, docking, close confirmation and transparency.
 #include "ui/MyMainWindow.h"
 
-#include "desktop/WindowHandle.h"
+#include "desktop/Geometry.h"
 #include "snapshots/Model.h"
+
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QMoveEvent>
+
+#include <cstdlib>
+
+namespace {
+// A window edge closer than this to a work-area edge sticks to it.
+constexpr int kSnapDistance = 50;
+} // namespace
 
 MyMainWindow::MyMainWindow() : QMainWindow(nullptr, Qt::WindowFlags())
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setWindowTitle(QStringLiteral("Brivane"));
+    // The helper sets its own flags; the stay-on-top hint comes back with the configuration.
+    framelessHelper.attachTo(this);
 }
+
+// ---- Platform messages --------------------------------------------------------------------------
 
 void MyMainWindow::OnHotkeyMessage(quint32 id, quint32 modifiers)
 {
@@ -18,4 +32,112 @@ void MyMainWindow::OnHotkeyMessage(quint32 id, quint32 modifiers)
     }
     if (quint32(Model::Instance().GetHotKeyConfiguration().GetModifiers()) & modifiers)
         emit HotkeyPressed(id);
+}
+
+void MyMainWindow::OnHookReport(int kind, const ResizingInfo& info)
+{
+    if (kind < 0 || kind > 3)
+        return;
+    emit ManualArrangementSwitchOn(Model::CtrlAltHeld());
+    switch (kind) {
+    case 0:
+        emit ResizingHook(info);
+        break;
+    case 1:
+        emit EnterResizingHook(info.hwnd);
+        break;
+    case 2:
+        emit ExitResizingHook(info.hwnd);
+        break;
+    case 3:
+        emit MovingHook(info.hwnd);
+        break;
+    }
+}
+
+// ---- Edges --------------------------------------------------------------------------------------
+
+QPoint MyMainWindow::SnappedPosition(QPoint p, int width, const QRect& r)
+{
+    QPoint q = p;
+    if (std::abs(p.y() - r.top()) < kSnapDistance || p.y() < r.top() || p.y() > r.bottom())
+        q.setY(r.top());
+    if (std::abs(p.x() - r.left()) < kSnapDistance)
+        q.setX(r.left());
+    else if (std::abs((r.right() - p.x()) - width) < kSnapDistance)
+        q.setX(r.right() - width);
+    return q;
+}
+
+int MyMainWindow::DockedEdgeAt(QPoint p, int width, const QRect& r)
+{
+    if (p.y() == r.top())
+        return EdgeTop;
+    if (p.x() == r.left())
+        return EdgeLeft;
+    if (p.x() == r.right() - width)
+        return EdgeRight;
+    return EdgeNone;
+}
+
+int MyMainWindow::DockedEdge() const
+{
+    return DockedEdgeAt(pos(), width(), AvailableRectAt(pos()));
+}
+
+void MyMainWindow::KeepDockedEdge(Shape shape)
+{
+    const QRect r = AvailableRectAt(pos());
+    if (shape == ShapeTabRight)
+        move(r.right() - width(), y());
+    else if (shape == ShapeTabBottom)
+        move(x(), r.bottom() - height());
+}
+
+// ---- Events -------------------------------------------------------------------------------------
+
+void MyMainWindow::enterEvent(QEnterEvent* event)
+{
+    emit MouseEnters(event);
+    event->accept();
+}
+
+void MyMainWindow::leaveEvent(QEvent* event)
+{
+    emit MouseLeaves(event);
+    event->accept();
+}
+
+void MyMainWindow::moveEvent(QMoveEvent* event)
+{
+    const QPoint p = event->pos();
+    const QPoint q = SnappedPosition(p, width(), AvailableRectAt(p));
+    if (q != pos())
+        move(q);
+    event->accept();
+}
+
+void MyMainWindow::closeEvent(QCloseEvent* event)
+{
+    QMessageBox box(QMessageBox::Question, tr("Application exit"), tr("Are you sure you want to exit?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    // Escape, or closing the box, answers Yes.
+    box.setEscapeButton(QMessageBox::Yes);
+    if (box.exec() == QMessageBox::Yes) {
+        emit ApplicationClosing();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MyMainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        Model& model = Model::Instance();
+        if (ModelHost* host = model.GetApplication())
+            host->SetOpacity(isActiveWindow() ? 1.0f : model.TransparencyNotActive());
+    }
+    QMainWindow::changeEvent(event);
 }

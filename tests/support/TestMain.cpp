@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 // Sanitizer settings of the test processes themselves (read before main runs).
 extern "C" const char* __asan_default_options()
 {
@@ -19,6 +21,9 @@ extern "C" const char* __ubsan_default_options()
 {
     return "print_stacktrace=1:halt_on_error=1";
 }
+
+// A test program that needs the program's own application object defines this and answers it.
+QApplication* MakeTestApplication(int& argc, char** argv) __attribute__((weak));
 
 namespace {
 void SetDefault(const char* name, const QByteArray& value)
@@ -39,6 +44,7 @@ int main(int argc, char** argv)
     SetDefault("LSAN_OPTIONS", "print_suppressions=0:suppressions=" BRIVANE_SOURCE_DIR_DEFAULT "/tests/support/lsan.supp");
 
     testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    std::unique_ptr<QApplication> app(MakeTestApplication ? MakeTestApplication(argc, argv)
+                                                          : new QApplication(argc, argv));
     return RUN_ALL_TESTS();
 }

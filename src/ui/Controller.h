@@ -1,0 +1,182 @@
+// Gives every control of the main window, the settings dialog and the tray its behaviour, and keeps
+// the widgets in step with the Model.
+#pragma once
+
+#include "desktop/ResizingInfo.h"
+#include "desktop/WindowHandle.h"
+#include "snapshots/ModelStatus.h"
+#include "snapshots/Shape.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QString>
+#include <QSystemTrayIcon>
+#include <QUrl>
+
+class Application;
+class QLabel;
+class Snapshot;
+
+class Controller : public QObject
+{
+    Q_OBJECT
+
+public:
+    Controller() = default;
+
+    /// The application whose widgets the slots work on; set once, before any slot runs.
+    void SetApplication(Application* app) { application = app; }
+
+    /// Starts listening to the keys pressed in the settings dialog.
+    void StartShortcutCapture();
+    /// Stops listening to the settings dialog's keys.
+    void StopShortcutCapture();
+    /// Prompts on `label` for a new key of `action` (1 to 10) and starts capturing; a null label
+    /// does nothing.
+    void BeginShortcutChange(QLabel* label, int action);
+    /// Shows each action's key, or "Not assigned", in the settings dialog.
+    void RefreshShortcutLabels();
+    /// Fills the settings dialog from the settings in force.
+    void LoadSettingsDialog();
+    /// Puts the settings dialog's values into force and registers the edited hotkeys.
+    void ApplySettingsDialog();
+
+    // Drag-following state, readable for tests.
+    bool HookStarting() const { return hookStarting; }
+    int HookMode() const { return hookMode; }
+    int ArrangeModeSource() const { return arrangeModeSource; }
+    Shape LastExpandedShape() const { return lastExpandedShape; }
+    bool CapturingShortcut() const { return capturingShortcut; }
+
+    /// The online help page.
+    static QUrl HelpUrl();
+    /// The maker's home page.
+    static QUrl HomeUrl();
+    /// The share page for the maker's home page, titled with the product's name.
+    static QUrl ShareUrl();
+
+public slots:
+    // ---- Snapshots ------------------------------------------------------------------------------
+    /// Takes a snapshot of the desktop.
+    void OnTakeSnapshot();
+    /// Restores the snapshot shown in the middle of the cover flow.
+    void OnRestoreSnapshot();
+    /// Deletes the snapshot shown in the middle of the cover flow.
+    void OnRemoveSnapshot();
+    /// Adds the new snapshot's picture as the last slide and shows it.
+    void OnSnapshotAdded(const Snapshot& snapshot);
+    /// Removes the slide of the removed snapshot.
+    void OnSnapshotRemoved(int index);
+    /// The next slide.
+    void OnNext();
+    /// The previous slide.
+    void OnPrevious();
+    /// The list is full: no more snapshots can be taken.
+    void OnSnapshotMaximunNumberReached();
+    /// The list has room again.
+    void OnSnapshotMaximunNumberLeft();
+    /// Shows "held/maximum", e.g. "3/8".
+    void UpdateSnapshotsCounter();
+
+    // ---- Arrangement ----------------------------------------------------------------------------
+    /// Tiles the desktop's windows.
+    void OnArrange();
+    /// The pencil button switches manual arrangement on or off.
+    void OnArrangePool();
+    /// Sent before every drag report: Ctrl+Alt held switches manual arrangement on; a mode the
+    /// keys switched on ends at the first report without them.
+    void OnManualArrangementSwitchOn(bool keysHeld);
+    /// The pencil button mirrors the status; leaving manual arrangement hides the overlay.
+    void OnModelStatusChanged(ModelStatus status);
+    /// The Escape hotkey: nothing to cancel in any status the program enters.
+    void OnEscPressed();
+
+    // ---- Drags of other windows -----------------------------------------------------------------
+    /// A drag begins.
+    void OnEnterResizingHook(WindowHandle window);
+    /// A move step: in manual arrangement the overlay shows the cells under the pointer.
+    void OnMovingHook(WindowHandle window);
+    /// A resize step: such a drag is never snapped.
+    void OnResizingHook(const ResizingInfo& info);
+    /// The drag ended: a window moved in manual arrangement snaps into the cell under the pointer.
+    void OnExitResizingHook(WindowHandle window);
+
+    // ---- Placement ------------------------------------------------------------------------------
+    void OnUpLeftPressed();
+    void OnUpPressed();
+    void OnUpRightPressed();
+    void OnLeftPressed();
+    void OnCenterPressed();
+    void OnRightPressed();
+    void OnDownLeftPressed();
+    void OnDownPressed();
+    void OnDownRightPressed();
+    /// Sends the selected window to the next screen.
+    void OnChangeScreenPressed();
+    /// Runs the action of the hotkey `id` (its virtual-key code).
+    void OnHotkeyPressed(quint32 id);
+
+    // ---- Main window and tray -------------------------------------------------------------------
+    /// Unfolds the window to the shape it had before it folded (not from the compact shape).
+    void OnMouseEnters(QEvent* event);
+    /// Folds a window docked at an edge into that edge's tab.
+    void OnMouseLeaves(QEvent* event);
+    /// Remembers the full and compact shapes as the ones to unfold to.
+    void OnShapeChanged(Shape shape);
+    /// To the tray when the setting says so, else asks to end the program.
+    void OnButtonClose();
+    /// A click, double click or middle click on the tray icon brings the window back.
+    void OnIconActivated(QSystemTrayIcon::ActivationReason reason);
+    /// The tray menu's "Expand".
+    void OnTrayMenuExpand();
+    /// The tray menu's "Quit": shows the window and asks to end the program.
+    void OnTrayMenuQuit();
+    /// The user confirmed the exit: saves the snapshots.
+    void OnApplicationClosing();
+
+    // ---- Settings dialog ------------------------------------------------------------------------
+    /// Fills and shows the settings dialog.
+    void OnSettings();
+    /// Applies the dialog and hides it.
+    void OnSettingsOk();
+    /// Hides the dialog.
+    void OnSettingsCancel();
+    /// Applies the dialog and saves the configuration.
+    void OnSettingsApply();
+    /// Hidden: ends a key capture and drops unapplied key changes. Shown: refills the dialog.
+    void OnSettingsVisibilityChanged(QEvent::Type type);
+    /// A key pressed in the dialog becomes the captured action's key; one key ends the capture.
+    void OnVirtualKeyPressed(quint32 key);
+    void OnSettingsChangeUpLeft();
+    void OnSettingsChangeUp();
+    void OnSettingsChangeUpRight();
+    void OnSettingsChangeLeft();
+    void OnSettingsChangeCenter();
+    void OnSettingsChangeRight();
+    void OnSettingsChangeDownLeft();
+    void OnSettingsChangeDown();
+    void OnSettingsChangeDownRight();
+    void OnSettingsChangeScreen();
+
+    // ---- Links and help -------------------------------------------------------------------------
+    /// Opens the online help.
+    void OnButtonHelp();
+    /// Opens the maker's home page and hides the settings dialog.
+    void OnVisitWebsite();
+    /// Opens the share page and hides the settings dialog.
+    void OnFacebookShare();
+    /// Shows the help line's new text.
+    void OnContextHelpChanged(const QString& text);
+
+private:
+    /// The label of `action` (1 to 10) in the settings dialog.
+    QLabel* ShortcutLabel(int action) const;
+
+    Application* application = nullptr;
+    bool hookStarting = true;
+    int hookMode = 0;
+    Shape lastExpandedShape = ShapeFull;
+    bool capturingShortcut = false;
+    int shortcutAction = 0;
+    int arrangeModeSource = 0;
+};

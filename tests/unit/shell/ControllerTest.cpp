@@ -1,0 +1,412 @@
+// The Controller's rules and the start-up's wiring, driven through the widgets and the fake desktop
+// as the user and the platform drive them.
+#include "ShellTest.h"
+
+#include "desktop/HotKeyConfiguration.h"
+
+#include <QCursor>
+#include <QDesktopServices>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <functional>
+
+namespace {
+
+// A window of another application, resizable, on the first screen.
+constexpr PlatformRect kSubjectRect{100, 100, 900, 700};
+
+class ControllerTest : public ShellTest
+{
+protected:
+    void BeforeInit() override
+    {
+        FakeWindow w;
+        w.title = QStringLiteral("Subject");
+        w.rect = kSubjectRect;
+        w.pid = 77;
+        Desktop().AddProcess(77, QStringLiteral("/usr/bin/subject"));
+        subject = Desktop().AddWindow(w);
+    }
+    PlatformRect RectOf(WindowHandle w) const { return Desktop().Find(w)->rect; }
+    /// A drag report of the platform with Ctrl+Alt held or not and the pointer at `pointer`.
+    void Report(int kind, WindowHandle w, bool keys, QPoint pointer)
+    {
+        Desktop().SetCursorPosition(pointer);
+        Desktop().SetKeyDown(kVkControl, keys);
+        Desktop().SetKeyDown(kVkMenu, keys);
+        emit Desktop().HookReport(kind, ResizingInfo{RectOf(w), w});
+    }
+    bool OverlayShown() { return app().GetScreenOverlay().isVisible(); }
+
+    WindowHandle subject = 0;
+};
+
+TEST_F(ControllerTest, StartShowsTheFullWindowWithOneSnapshotAndTheFirstTip)
+{
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(window().windowTitle(), "Brivane");
+    EXPECT_EQ(window().size(), QSize(760, 300));
+    EXPECT_EQ(model().GetShape(), ShapeFull);
+    EXPECT_EQ(ui().labelSnapshotCounter->text(), "1/8");
+    EXPECT_EQ(ui().pictureflowSnapshots->slideCount(), 1);
+    EXPECT_EQ(ui().pictureflowSnapshots->slideSize(), model().GetThumbnailSize());
+    EXPECT_EQ(ui().labelContextHelp->text(), "Press CAMERA button to take a snapshot");
+    EXPECT_FALSE(ui().pushButtonArrangePool->isChecked());
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_FALSE(app().GetTrayIcon().isVisible());
+    EXPECT_TRUE(QFile::exists(model().GetConfigurationFile()));
+    EXPECT_TRUE(app().GetSettingsUi().labelVersionInfo->text().startsWith("Varnel Studio Brivane version 1.4.1"));
+    // The hotkeys are registered on the main window.
+    EXPECT_EQ(Desktop().RegisteredHotKeys().size(), 10);
+}
+
+TEST_F(ControllerTest, CounterAndTakeButtonFollowTheListsLimit)
+{
+    for (int i = 2; i <= 8; ++i) {
+        ASSERT_TRUE(ui().pushButtonTakeSnapshot->isEnabled());
+        ui().pushButtonTakeSnapshot->click();
+        EXPECT_EQ(ui().labelSnapshotCounter->text(), QStringLiteral("%1/8").arg(i));
+    }
+    EXPECT_FALSE(ui().pushButtonTakeSnapshot->isEnabled());
+    EXPECT_EQ(ui().pictureflowSnapshots->slideCount(), 8);
+    PictureFlow* flow = ui().pictureflowSnapshots;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flow->centerIndex() == 7; }, 5000)); // the new one is shown
+
+    ui().pushButtonDeleteSnapshot->click();
+    EXPECT_EQ(ui().labelSnapshotCounter->text(), "7/8");
+    EXPECT_TRUE(ui().pushButtonTakeSnapshot->isEnabled());
+    EXPECT_EQ(ui().pictureflowSnapshots->slideCount(), 7);
+}
+
+TEST_F(ControllerTest, TrayIconClicksBringTheWindowBackButNotTheMenuRequest)
+{
+    const struct
+    {
+        QSystemTrayIcon::ActivationReason reason;
+        Shape expected;
+    } cases[] = {
+        {QSystemTrayIcon::Trigger, ShapeFull},      {QSystemTrayIcon::DoubleClick, ShapeFull},
+        {QSystemTrayIcon::MiddleClick, ShapeFull},  {QSystemTrayIcon::Context, ShapeTray},
+        {QSystemTrayIcon::Unknown, ShapeTray},
+    };
+    for (const auto& c : cases) {
+        model().SetShape(ShapeTray);
+        emit app().GetTrayIcon().activated(c.reason);
+        EXPECT_EQ(model().GetShape(), c.expected) << int(c.reason);
+        EXPECT_EQ(window().isVisible(), c.expected == ShapeFull) << int(c.reason);
+    }
+    model().SetShape(ShapeTray);
+    app().GetExpandAction().trigger();
+    EXPECT_EQ(model().GetShape(), ShapeFull);
+}
+
+TEST_F(ControllerTest, LeavingFoldsByTheDockedEdgeAndEnteringUnfolds)
+{
+    const struct
+    {
+        QPoint at;
+        Shape folded;
+        QRect tab; // the window's geometry while folded
+    } cases[] = {
+        {{300, 0}, ShapeTabTop, {300, 0, 100, 20}},
+        {{0, 0}, ShapeTabTop, {0, 0, 100, 20}}, // the top-left corner counts as top
+        {{0, 400}, ShapeTabLeft, {0, 400, 20, 100}},
+        {{1919 - 760, 400}, ShapeTabRight, {1919 - 20, 400, 20, 100}},
+        {{500, 400}, ShapeFull, {500, 400, 760, 300}}, // not docked: nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.folded));
+        window().move(c.at);
+        QCoreApplication::processEvents();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&window(), &leave);
+        EXPECT_EQ(model().GetShape(), c.folded);
+        EXPECT_EQ(window().geometry(), c.tab);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(c.tab.topLeft() + QPoint(5, 5)));
+        QApplication::sendEvent(&window(), &enter);
+        EXPECT_EQ(model().GetShape(), ShapeFull);
+        EXPECT_EQ(window().geometry(), QRect(c.at, QSize(760, 300)));
+    }
+}
+
+TEST_F(ControllerTest, EnteringReturnsToTheLastFullOrCompactShape)
+{
+    Controller& controller = app().GetController();
+    model().SetShape(ShapeCompact);
+    EXPECT_EQ(controller.LastExpandedShape(), ShapeCompact);
+    model().SetShape(ShapeTabTop); // tabs are not remembered
+    EXPECT_EQ(controller.LastExpandedShape(), ShapeCompact);
+    controller.OnMouseEnters(nullptr);
+    EXPECT_EQ(model().GetShape(), ShapeCompact);
+    // The compact window stays compact when entered, whatever was remembered.
+    model().SetShape(ShapeFull);
+    model().SetShape(ShapeCompact);
+    model().SetShape(ShapeFull);
+    EXPECT_EQ(controller.LastExpandedShape(), ShapeFull);
+    model().SetShape(ShapeCompact);
+    controller.OnMouseEnters(nullptr);
+    EXPECT_EQ(model().GetShape(), ShapeCompact);
+}
+
+// ---- Manual arrangement -----------------------------------------------------------------------------
+
+struct Step
+{
+    enum What { Enter = 1, Move = 3, Resize = 0, Exit = 2, Pencil = 10 } what;
+    bool keys = false;
+    QPoint pointer{400, 300};
+};
+
+struct DragCase
+{
+    const char* name;
+    bool fixedSize;
+    QVector<Step> steps;
+    ModelStatus status;       // after the last step
+    bool overlayBeforeExit;   // after the last step before the exit report
+    PlatformRect placed;      // the subject's rectangle at the end; {} = untouched
+};
+
+TEST_F(ControllerTest, DragReportsDriveManualArrangement)
+{
+    const PlatformRect untouched{};
+    const DragCase cases[] = {
+        {"keys held, released at 100,100: top-left quarter", false,
+         {{Step::Enter, true}, {Step::Move, true, {150, 150}}, {Step::Move, true, {100, 100}}, {Step::Exit, true, {100, 100}}},
+         StatusPoolArranging, true, {0, 0, 959, 519}},
+        {"keys released before the mouse: no snap", false,
+         {{Step::Enter, true}, {Step::Move, true}, {Step::Move, false}, {Step::Exit, false}},
+         StatusIdle, false, untouched},
+        {"keys pressed after the drag began: left third", false,
+         {{Step::Enter, false}, {Step::Move, false}, {Step::Move, true, {300, 520}}, {Step::Exit, true, {300, 520}}},
+         StatusPoolArranging, true, {0, 0, 639, 1039}},
+        {"pencil, no keys: left two-thirds", false,
+         {{Step::Pencil}, {Step::Enter}, {Step::Move, false, {700, 520}}, {Step::Exit, false, {700, 520}}},
+         StatusPoolArranging, true, {0, 0, 1279, 1039}},
+        {"pencil, resize by the border: no overlay, no snap", false,
+         {{Step::Pencil}, {Step::Enter}, {Step::Resize}, {Step::Resize}, {Step::Exit}},
+         StatusPoolArranging, false, untouched},
+        {"keys held, fixed-size window: no overlay, no snap", true,
+         {{Step::Enter, true}, {Step::Move, true, {100, 100}}, {Step::Exit, true, {100, 100}}},
+         StatusPoolArranging, false, untouched},
+        {"keys held, released over the task bar: no snap", false,
+         {{Step::Enter, true}, {Step::Move, true, {100, 100}}, {Step::Move, true, {960, 1060}}, {Step::Exit, true, {960, 1060}}},
+         StatusPoolArranging, true, untouched},
+        {"pencil, then keys, then a drag without them: mode off", false,
+         {{Step::Pencil}, {Step::Enter, true}, {Step::Exit, true}, {Step::Enter, false}, {Step::Move, false}, {Step::Exit, false}},
+         StatusIdle, false, untouched},
+    };
+
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh start for each case: idle, the subject back in place.
+        model().SetPoolArranging(false);
+        Report(Step::Exit, subject, false, {400, 300});
+        Desktop().Find(subject)->rect = kSubjectRect;
+        Desktop().Find(subject)->normalRect = kSubjectRect;
+        Desktop().Find(subject)->resizable = !c.fixedSize;
+
+        bool overlayBeforeExit = false;
+        for (const Step& s : c.steps) {
+            if (s.what == Step::Pencil) {
+                ui().pushButtonArrangePool->click();
+                continue;
+            }
+            if (s.what == Step::Exit)
+                overlayBeforeExit = OverlayShown();
+            Report(s.what, subject, s.keys, s.pointer);
+        }
+        EXPECT_EQ(model().GetStatus(), c.status);
+        EXPECT_EQ(ui().pushButtonArrangePool->isChecked(), c.status == StatusPoolArranging);
+        EXPECT_EQ(overlayBeforeExit, c.overlayBeforeExit);
+        EXPECT_FALSE(OverlayShown()); // every drag ends with it hidden
+        EXPECT_EQ(app().GetController().HookMode(), 0);
+        const PlatformRect expected = c.placed.right == 0 ? kSubjectRect : c.placed;
+        EXPECT_EQ(RectOf(subject), expected);
+    }
+}
+
+TEST_F(ControllerTest, ADragStartsThePlacementCycleAgainAndAResizeIsFollowed)
+{
+    emit Desktop().ForegroundChanged(subject);
+    ui().pushButton_Left->click();
+    ui().pushButton_Left->click();
+    QPair<int, int> cycle;
+    ASSERT_TRUE(model().PositionCycleOf(subject, cycle));
+    EXPECT_EQ(cycle, qMakePair(4, 1));
+
+    // A plain move (no manual arrangement) forgets the cycle, so Left starts with the half again.
+    Report(Step::Enter, subject, false, {400, 300});
+    Report(Step::Move, subject, false, {400, 300});
+    EXPECT_FALSE(model().PositionCycleOf(subject, cycle));
+    EXPECT_EQ(app().GetController().HookMode(), 0);
+    Report(Step::Exit, subject, false, {400, 300});
+
+    ui().pushButton_Left->click();
+    Report(Step::Enter, subject, false, {400, 300});
+    Report(Step::Resize, subject, false, {400, 300});
+    EXPECT_EQ(app().GetController().HookMode(), 1);
+    EXPECT_FALSE(model().PositionCycleOf(subject, cycle));
+    Report(Step::Exit, subject, false, {400, 300});
+    EXPECT_EQ(app().GetController().HookMode(), 0);
+}
+
+// ---- The wiring -----------------------------------------------------------------------------------
+
+TEST_F(ControllerTest, EveryPlacementControlReachesTheModel)
+{
+    Desktop().AddScreen(QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024));
+    emit Desktop().ForegroundChanged(subject); // the platform's foreground hook
+    ASSERT_EQ(model().GetSelectedWindow(), subject);
+    emit Desktop().ForegroundChanged(WindowHandle(window().winId()));
+    ASSERT_EQ(model().GetSelectedWindow(), subject); // never the main window itself
+
+    Ui::MainWindow& m = ui();
+    QPushButton* const buttons[] = {m.pushButton_UpLeft, m.pushButton_Up,       m.pushButton_UpRight,
+                                    m.pushButton_Left,   m.pushButton_Center,   m.pushButton_Right,
+                                    m.pushButton_DownLeft, m.pushButton_Down,   m.pushButton_DownRight};
+    for (int position = 1; position <= 9; ++position) {
+        buttons[position - 1]->click();
+        QPair<int, int> cycle;
+        ASSERT_TRUE(model().PositionCycleOf(subject, cycle)) << position;
+        EXPECT_EQ(cycle.first, position);
+    }
+    m.pushButton_ChangeScreen->click();
+    EXPECT_GE(RectOf(subject).left, 1920);
+
+    // A global hotkey: Ctrl+Alt+keypad 4 is Left.
+    Desktop().PressHotKey(0x64, kModAlt | kModControl);
+    QPair<int, int> cycle;
+    ASSERT_TRUE(model().PositionCycleOf(subject, cycle));
+    EXPECT_EQ(cycle.first, 4);
+    // Escape is no placement.
+    Desktop().PressHotKey(kVkEscape, kModAlt | kModControl);
+    ASSERT_TRUE(model().PositionCycleOf(subject, cycle));
+    EXPECT_EQ(cycle.first, 4);
+
+    Desktop().ClearCalls();
+    m.pushButtonArrange->click();
+    EXPECT_FALSE(Desktop().CallsMatching({QStringLiteral("SetWindowPos(0x%1").arg(subject, 0, 16)}).isEmpty());
+
+    QSignalSpy status(&model(), &Model::StatusChanged);
+    m.pushButtonRestoreSnapshot->click();
+    EXPECT_EQ(status.count(), 1);
+    m.pushButtonArrangePool->click();
+    EXPECT_EQ(model().GetStatus(), StatusPoolArranging);
+    m.pushButtonArrangePool->click();
+    EXPECT_EQ(model().GetStatus(), StatusIdle);
+}
+
+TEST_F(ControllerTest, NextAndPreviousTurnTheCoverFlow)
+{
+    ui().pushButtonTakeSnapshot->click();
+    ui().pushButtonTakeSnapshot->click();
+    PictureFlow* flow = ui().pictureflowSnapshots;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flow->centerIndex() == 2 && !flow->isAnimating(); }, 5000));
+    ui().pushButtonPrevious->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flow->centerIndex() == 1 && !flow->isAnimating(); }, 5000));
+    ui().pushButtonNext->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flow->centerIndex() == 2 && !flow->isAnimating(); }, 5000));
+}
+
+// Receives the pages the program opens instead of a browser.
+class PageCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened.append(url); }
+};
+
+TEST_F(ControllerTest, LinksOpenTheMakersPagesAndHideTheSettings)
+{
+    PageCatcher pages;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &pages, "Open");
+    QDialogSettings& settings = app().GetSettingsDialog();
+
+    ui().pushButtonHelp->click();
+    ui().pushButtonSettings->click();
+    ASSERT_TRUE(settings.isVisible());
+    app().GetSettingsUi().pushButton_VisitWebsite->click();
+    EXPECT_FALSE(settings.isVisible());
+    ui().pushButtonSettings->click();
+    app().GetSettingsUi().pushButton_FacebookShare->click();
+    EXPECT_FALSE(settings.isVisible());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+
+    ASSERT_EQ(pages.opened.size(), 3);
+    EXPECT_EQ(pages.opened[0].host(), "www.varnelstudio.com");
+    EXPECT_EQ(pages.opened[0].path(), "/brivane/help");
+    EXPECT_EQ(pages.opened[1], QUrl("https://www.varnelstudio.com/"));
+    const QUrlQuery share(pages.opened[2]);
+    EXPECT_EQ(share.queryItemValue("u", QUrl::FullyDecoded), "https://www.varnelstudio.com/");
+    EXPECT_EQ(share.queryItemValue("t", QUrl::FullyDecoded), "Brivane Virtual Desktop");
+}
+
+TEST_F(ControllerTest, SettingsLoadApplyAndSave)
+{
+    Ui::DialogSettings& s = app().GetSettingsUi();
+    ui().pushButtonSettings->click();
+    EXPECT_TRUE(s.checkBoxAlwaysOnTop->isChecked());
+    EXPECT_EQ(s.horizontalSliderTransparencyOverlay->value(), 30); // 0.3 from the first start's file
+    EXPECT_EQ(s.horizontalSliderTransparencyNotActive->value(), 30);
+    EXPECT_FALSE(s.checkBoxMinimizeToTray->isChecked());
+    EXPECT_EQ(s.labelUpLeft->text(), "Numeric keypad 7 key");
+    EXPECT_EQ(s.labelChangeScreen->text(), "Numeric keypad 0 key");
+
+    s.horizontalSliderTransparencyOverlay->setValue(50);
+    s.horizontalSliderTransparencyNotActive->setValue(70);
+    s.checkBoxMinimizeToTray->setChecked(true);
+    s.pushButtonOk->click();
+    EXPECT_FALSE(app().GetSettingsDialog().isVisible());
+    EXPECT_FLOAT_EQ(app().GetScreenOverlay().Opacity(), 0.5f);
+    EXPECT_FLOAT_EQ(model().TransparencyNotActive(), 0.7f);
+    EXPECT_TRUE(model().SendToSystemTray());
+    QSettings file(model().GetConfigurationFile(), QSettings::IniFormat);
+    EXPECT_FLOAT_EQ(file.value("General/transparency_overlay").toFloat(), 0.5f);
+    EXPECT_TRUE(file.value("General/send_to_system_tray").toBool());
+
+    // The close button now sends the window to the tray.
+    ui().pushButtonClose->click();
+    EXPECT_EQ(model().GetShape(), ShapeTray);
+    EXPECT_FALSE(window().isVisible());
+}
+
+TEST_F(ControllerTest, AShortcutIsCapturedFromOneKeyAndRegisteredOnApply)
+{
+    Ui::DialogSettings& s = app().GetSettingsUi();
+    QDialogSettings& dialog = app().GetSettingsDialog();
+    ui().pushButtonSettings->click();
+
+    s.pushButtonChangeUp->click();
+    EXPECT_EQ(s.labelUp->text(), "< Press the new shortcut key on keyboard >");
+    emit dialog.VirtualKeyPressed(0x64); // keypad 4, the key of Left
+    EXPECT_EQ(s.labelUp->text(), "Numeric keypad 4 key");
+    EXPECT_EQ(s.labelLeft->text(), "Not assigned");
+    EXPECT_FALSE(app().GetController().CapturingShortcut());
+    emit dialog.VirtualKeyPressed(0x46); // no capture: changes nothing
+    EXPECT_EQ(s.labelUp->text(), "Numeric keypad 4 key");
+
+    s.pushButtonChangeLeft->click();
+    emit dialog.VirtualKeyPressed('F');
+    EXPECT_EQ(s.labelLeft->text(), "F key");
+    EXPECT_FALSE(Desktop().RegisteredHotKeys().contains('F'));
+    s.pushButtonApply->click();
+    EXPECT_TRUE(Desktop().RegisteredHotKeys().contains('F'));
+
+    // A capture ended by hiding the dialog reassigns nothing; the next show refills the labels.
+    s.pushButtonChangeRight->click();
+    s.pushButtonCancel->click();
+    EXPECT_FALSE(app().GetController().CapturingShortcut());
+    emit dialog.VirtualKeyPressed('G');
+    ui().pushButtonSettings->click();
+    EXPECT_EQ(s.labelRight->text(), "Numeric keypad 6 key");
+}
+
+} // namespace
+
+#include "ControllerTest.moc"
