@@ -102,6 +102,11 @@ bool Application::Init()
     model.SetSnapshotsPath(dataFolder + snapshotsFileName);
     model.SetConfigurationFile(dataFolder + configFileName);
 
+    // The window appears in the middle of the primary work area, where it is placed on purpose:
+    // left to the window manager, the window would believe itself at (0, 0), docked at the top,
+    // until the window manager's placement arrives, and a pointer outside would fold it.
+    PlaceMainWindowAtStart();
+
     if (!QFile::exists(model.GetConfigurationFile()))
         model.WriteDefaultConfiguration();
     model.LoadConfiguration();
@@ -132,6 +137,19 @@ bool Application::Init()
     help.SetMainWindow(&mainWindow);
     help.Start();
     return true;
+}
+
+void Application::PlaceMainWindowAtStart()
+{
+    WindowSystem& ws = WindowSystem::Current();
+    const QVector<ScreenInfo> screens = ws.Screens();
+    const int primary = ws.PrimaryScreen();
+    mainWindow.resize(Model::Instance().GetFullSize());
+    if (primary < 0 || primary >= screens.size())
+        return;
+    QRect frame(QPoint(), mainWindow.size());
+    frame.moveCenter(screens[primary].available.center());
+    mainWindow.move(frame.topLeft());
 }
 
 // ---- Snapshot store: loaded at start, saved also when the session ends without a confirmed exit ----

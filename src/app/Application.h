@@ -73,6 +73,8 @@ public:
     void SetOpacity(float opacity) override;
 
 private:
+    /// Gives the main window its full size in the middle of the primary screen's work area.
+    void PlaceMainWindowAtStart();
     /// Loads the store in the data folder; takes a first snapshot when it held none. From then on
     /// the end of the session saves the snapshots too.
     void LoadStoredSnapshots();

@@ -1,0 +1,136 @@
+// The running program as a user meets it: the main window at start, the camera button clicked with
+// the mouse, the close button with the exit question answered, and the store read at the next start.
+#include "RunningBrivane.h"
+#include "XTestBed.h"
+
+#include "ui/PictureFlow.h"
+#include "ui_MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ShellE2eTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        XTestBed::Options options;
+        options.dock = true; // trayer: a real tray host
+        bed = std::make_unique<XTestBed>(options);
+        QString error;
+        ASSERT_TRUE(bed->Start(&error)) << error.toStdString();
+        LayOutForm();
+    }
+
+    /// Where a button of the full window lies inside it: the same form, font and size as the
+    /// program's, laid out here.
+    void LayOutForm()
+    {
+        form = std::make_unique<QMainWindow>();
+        ui.setupUi(form.get());
+        form->setFont(QFont(QStringLiteral("Arial"), 8));
+        ui.frameTabs->hide(); // the full shape shows no tab
+        form->resize(760, 300);
+        form->setAttribute(Qt::WA_DontShowOnScreen);
+        form->show();
+        form->layout()->activate();
+    }
+    QPoint CentreOf(QWidget* button) const { return button->mapTo(form.get(), button->rect().center()); }
+
+    /// Starts the program and waits for its full window.
+    void Start()
+    {
+        program = std::make_unique<RunningBrivane>(*bed);
+        QString error;
+        ASSERT_TRUE(program->Start(&error)) << error.toStdString();
+        main = bed->FindWindow(QStringLiteral("Brivane"));
+        ASSERT_NE(main, 0u);
+        ASSERT_TRUE(bed->WaitUntil([this] { return bed->ClientGeometry(main).size() == QSize(760, 300); }, 10000))
+            << "the full window did not appear";
+    }
+
+    /// Clicks the main window at `inside` (window coordinates) with the real pointer.
+    void Click(QPoint inside)
+    {
+        const QPoint at = bed->ClientGeometry(main).topLeft() + inside;
+        ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                        QString::number(at.y()), QStringLiteral("click"),
+                                                        QStringLiteral("1")}),
+                  0);
+    }
+
+    /// Ends the program through its close button, answering the exit question with Escape (Yes).
+    void CloseAndConfirm()
+    {
+        Click(CentreOf(ui.pushButtonClose));
+        xcb_window_t question = 0;
+        ASSERT_TRUE(bed->WaitUntil([&] { return (question = bed->FindWindow(QStringLiteral("Application exit"))) != 0 && bed->IsManaged(question); }, 10000))
+            << "no exit question";
+        bed->Activate(question);
+        ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == question; }, 5000));
+        ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}), 0);
+        ASSERT_TRUE(bed->WaitUntil([this] { return !program->IsRunning(); }, 15000)) << "the program did not end";
+    }
+
+    /// The snapshots in the store of the test bed's private session, counted by an independent ZIP
+    /// reader (an entry "N" per snapshot beside its picture "Nss"); -1 when there is no store.
+    int StoredSnapshots()
+    {
+        const QString path = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/VarnelStudio/Brivane/snapshots");
+        if (!QFile::exists(path))
+            return -1;
+        QString names;
+        if (bed->Run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path}, &names) != 0)
+            return -2;
+        int count = 0;
+        for (const QString& name : names.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            count += name.endsWith(QStringLiteral("ss")) ? 0 : 1;
+        return count;
+    }
+
+    std::unique_ptr<XTestBed> bed;
+    std::unique_ptr<QMainWindow> form;
+    Ui::MainWindow ui;
+    std::unique_ptr<RunningBrivane> program;
+    xcb_window_t main = 0;
+};
+
+TEST_F(ShellE2eTest, ASnapshotTakenWithTheMouseIsSavedOnExitAndLoadedAtTheNextStart)
+{
+    Start();
+    EXPECT_EQ(bed->Title(main), "Brivane");
+    Click(CentreOf(ui.pushButtonTakeSnapshot));
+    CloseAndConfirm();
+    EXPECT_EQ(StoredSnapshots(), 2); // the first start's own snapshot and the camera's
+
+    Start(); // loads the two: no snapshot of its own
+    CloseAndConfirm();
+    EXPECT_EQ(StoredSnapshots(), 2);
+}
+
+TEST_F(ShellE2eTest, TheExitQuestionAnsweredNoKeepsTheProgram)
+{
+    Start();
+    Click(CentreOf(ui.pushButtonClose));
+    xcb_window_t question = 0;
+    ASSERT_TRUE(bed->WaitUntil([&] { return (question = bed->FindWindow(QStringLiteral("Application exit"))) != 0 && bed->IsManaged(question); }, 10000));
+    bed->Activate(question);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == question; }, 5000));
+    ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}), 0); // No is the default
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->FindWindow(QStringLiteral("Application exit")) == 0; }, 10000));
+    EXPECT_TRUE(program->IsRunning());
+    EXPECT_EQ(StoredSnapshots(), -1); // nothing saved
+    CloseAndConfirm();
+    EXPECT_EQ(StoredSnapshots(), 1);
+}
+
+} // namespace
