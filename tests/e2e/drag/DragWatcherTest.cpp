@@ -1,0 +1,275 @@
+// The X11 backend's drag reports on a real X server with openbox: real windows dragged with real
+// input (XTEST through xdotool) by the title bar, with Ctrl+Alt anywhere in the window, resized with
+// Ctrl+Alt and the right button; this program's own windows, moves by programs and a window that
+// vanishes mid-drag.
+#include "XTestBed.h"
+
+#include "desktop/x11/X11WindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <xcb/xcb_icccm.h>
+
+void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
+
+namespace {
+
+constexpr int kVkControl = 0x11;
+constexpr int kVkMenu = 0x12;
+
+struct Report
+{
+    int kind = -1;
+    WindowHandle window = 0;
+    QRect rect; // as (left, top, width, height)
+    bool ctrlAlt = false; // both keys held when the report arrived
+};
+
+class DragTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        bed = std::make_unique<XTestBed>();
+        QString error;
+        ASSERT_TRUE(bed->Start(&error)) << error.toStdString();
+        desktop = X11WindowSystem::Connect(error);
+        ASSERT_TRUE(desktop) << error.toStdString();
+        WindowSystem::SetCurrent(desktop.get());
+        ASSERT_TRUE(desktop->InstallDragWatcher());
+        QObject::connect(desktop.get(), &WindowSystem::HookReport, [this](int kind, const ResizingInfo& info) {
+            const PlatformRect& r = info.rect;
+            reports.append(Report{kind, info.hwnd, QRect(r.left, r.top, r.Width(), r.Height()),
+                                  desktop->IsKeyDown(kVkControl) && desktop->IsKeyDown(kVkMenu)});
+        });
+    }
+    void TearDown() override
+    {
+        WindowSystem::SetCurrent(nullptr);
+        desktop.reset();
+        bed.reset();
+    }
+
+    /// Runs xdotool with `args` to its end.
+    void Xdo(const QStringList& args)
+    {
+        ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), args), 0) << args.join(QLatin1Char(' ')).toStdString();
+    }
+    void MoveMouse(const QPoint& p) { Xdo({"mousemove", QString::number(p.x()), QString::number(p.y())}); }
+    /// Presses `button` at `grab` and moves the pointer a little: openbox starts a drag at the first
+    /// motion beyond its threshold, and moves the window (relative to the press) from the next one.
+    void Press(const QPoint& grab, int button)
+    {
+        MoveMouse(grab);
+        Xdo({"mousedown", QString::number(button)});
+        MoveMouse(grab + QPoint(2, 1));
+    }
+    /// Waits until the latest report is of `kind` with `rect`.
+    bool AwaitReport(int kind, const QRect& rect)
+    {
+        return bed->WaitUntil(
+            [&] { return !reports.isEmpty() && reports.last().kind == kind && reports.last().rect == rect; }, 10000);
+    }
+    bool AwaitKind(int kind)
+    {
+        return bed->WaitUntil([&] { return !reports.isEmpty() && reports.last().kind == kind; }, 10000);
+    }
+    /// The outer rectangle as the backend's `GetWindowRect` reads it.
+    QRect OuterRect(WindowHandle window)
+    {
+        PlatformRect r;
+        return desktop->GetWindowRect(window, r) ? QRect(r.left, r.top, r.Width(), r.Height()) : QRect();
+    }
+    /// Every report so far, for failure messages.
+    std::string Described() const
+    {
+        std::ostringstream out;
+        out << reports.size() << " reports:";
+        for (const Report& r : reports)
+            out << " [" << r.kind << " 0x" << std::hex << r.window << std::dec << ' ' << r.rect.x() << ','
+                << r.rect.y() << ' ' << r.rect.width() << 'x' << r.rect.height() << ']';
+        return out.str();
+    }
+    /// The kinds of the reports about `window`, in order.
+    QVector<int> KindsOf(WindowHandle window) const
+    {
+        QVector<int> kinds;
+        for (const Report& r : reports)
+            if (r.window == window)
+                kinds.append(r.kind);
+        return kinds;
+    }
+    /// One begin, at least one move step and nothing else, one end.
+    static bool IsMoveDrag(const QVector<int>& kinds)
+    {
+        return kinds.size() >= 3 && kinds.first() == 1 && kinds.last() == 2 &&
+               kinds.mid(1, kinds.size() - 2) == QVector<int>(kinds.size() - 2, 3);
+    }
+    /// Drags `window` with the left button from its title bar by `steps` times (20, 10), waiting
+    /// for each step's report, and releases the button.
+    void DragByTitle(WindowHandle window, int steps)
+    {
+        const QRect start = OuterRect(window);
+        const QPoint grab(start.center().x(), start.top() + 8);
+        Press(grab, 1);
+        for (int k = 1; k <= steps; ++k) {
+            MoveMouse(grab + QPoint(20, 10) * k);
+            ASSERT_TRUE(AwaitReport(3, start.translated(QPoint(20, 10) * k))) << "step " << k << "; " << Described();
+        }
+        Xdo({"mouseup", "1"});
+        ASSERT_TRUE(AwaitKind(2));
+    }
+
+    std::unique_ptr<XTestBed> bed;
+    std::unique_ptr<WindowSystem> desktop;
+    QVector<Report> reports;
+};
+
+struct DragCase
+{
+    const char* name;
+    QStringList clientArgs; // beyond the title
+    bool ctrlAlt;           // hold Ctrl+Alt through the drag
+    bool titleBar;          // grab the title bar; otherwise inside the window near its lower right corner
+    int button;
+    int stepKind; // 3 move, 0 resize
+};
+
+void PrintTo(const DragCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Drags : public DragTest, public testing::WithParamInterface<DragCase>
+{
+};
+
+TEST_P(Drags, ReportBeginEachStepAndEndWithTheOuterRectangle)
+{
+    const DragCase& c = GetParam();
+    const xcb_window_t client = bed->StartTestClient(QStringLiteral("Dragged"), c.clientArgs);
+    ASSERT_TRUE(client);
+    const QRect start = OuterRect(client);
+    ASSERT_FALSE(start.isEmpty());
+    const QPoint grab = c.titleBar ? QPoint(start.center().x(), start.top() + 8) : start.bottomRight() - QPoint(30, 30);
+    const QString button = QString::number(c.button);
+
+    if (c.ctrlAlt)
+        Xdo({"keydown", "ctrl+alt"});
+    Press(grab, c.button);
+    const int steps = 4;
+    QRect expected = start;
+    for (int k = 1; k <= steps; ++k) {
+        MoveMouse(grab + QPoint(20, 10) * k);
+        expected = c.stepKind == 3 ? start.translated(QPoint(20, 10) * k) : start.adjusted(0, 0, 20 * k, 10 * k);
+        ASSERT_TRUE(AwaitReport(c.stepKind, expected)) << "step " << k << "; " << Described();
+    }
+    Xdo({"mouseup", button});
+    ASSERT_TRUE(AwaitKind(2));
+    if (c.ctrlAlt)
+        Xdo({"keyup", "ctrl+alt"});
+
+    // One begin with where the window was, steps of one kind (one per pointer move, the motion that
+    // started the drag perhaps one more), one end where the window is now.
+    const QVector<int> kinds = KindsOf(client);
+    ASSERT_GE(kinds.size(), steps + 2) << Described();
+    EXPECT_EQ(kinds.first(), 1);
+    EXPECT_EQ(kinds.mid(1, kinds.size() - 2), QVector<int>(kinds.size() - 2, c.stepKind)) << Described();
+    EXPECT_EQ(kinds.last(), 2);
+    EXPECT_EQ(kinds.size(), reports.size()) << "reports about another window: " << Described();
+    EXPECT_EQ(reports.first().rect, start);
+    EXPECT_EQ(reports.last().rect, expected);
+    EXPECT_EQ(OuterRect(client), expected);
+    EXPECT_EQ(bed->FrameGeometry(client).size(), c.clientArgs.contains("--csd") ? expected.size() + QSize(20, 20)
+                                                                                   : expected.size());
+    for (const Report& r : reports)
+        EXPECT_EQ(r.ctrlAlt, c.ctrlAlt) << "kind " << r.kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Drags,
+    testing::Values(DragCase{"TitleBarMove", {"--pos", "200,200"}, false, true, 1, 3},
+                    DragCase{"CtrlAltMoveFromInside", {"--pos", "200,200"}, true, false, 1, 3},
+                    DragCase{"CtrlAltRightButtonResize", {"--pos", "200,200"}, true, false, 3, 0},
+                    // No frame of the window manager and invisible shadow margins around the
+                    // client: the reports leave the margins out, as GetWindowRect does.
+                    DragCase{"ClientSideDecoratedMove", {"--pos", "200,200", "--csd", "10,10,10,10"}, true, false, 1,
+                             3}),
+    [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DragTest, OwnWindowsAndMovesByProgramsReportNothing)
+{
+    // Another program's window first, so that ours is mapped on top of it.
+    const xcb_window_t other = bed->StartTestClient(QStringLiteral("Other"), {"--pos", "900,200"});
+    ASSERT_TRUE(other);
+    // A window of this very process, managed and framed by the window manager.
+    xcb_connection_t* c = bed->Connection();
+    const xcb_window_t own = xcb_generate_id(c);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, own, bed->Root(), 100, 500, 300, 200, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const QByteArray title("Own");
+    xcb_icccm_set_wm_name(c, own, XCB_ATOM_STRING, 8, title.size(), title.constData());
+    xcb_map_window(c, own);
+    xcb_flush(c);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->IsManaged(own); }));
+
+    // The own window dragged by its title bar: it moves, nothing is reported.
+    const QRect ownStart = bed->FrameGeometry(own);
+    const QPoint grab(ownStart.center().x(), ownStart.top() + 8);
+    Press(grab, 1);
+    MoveMouse(grab + QPoint(40, 20));
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->FrameGeometry(own).topLeft() == ownStart.topLeft() + QPoint(40, 20); }))
+        << "from " << ownStart.x() << ',' << ownStart.y() << " to " << bed->FrameGeometry(own).x() << ','
+        << bed->FrameGeometry(own).y();
+    Xdo({"mouseup", "1"});
+    // Another window placed by a program while no button is held.
+    PlatformRect r;
+    ASSERT_TRUE(desktop->GetWindowRect(other, r));
+    ASSERT_TRUE(desktop->SetWindowPos(other, kInsertAfterTop, r.left + 50, r.top, r.Width(), r.Height()));
+
+    // A drag of the other window is the first thing reported.
+    DragByTitle(other, 2);
+    EXPECT_TRUE(IsMoveDrag(KindsOf(other))) << Described();
+    EXPECT_EQ(KindsOf(other).size(), reports.size()) << Described();
+    xcb_destroy_window(c, own);
+    xcb_flush(c);
+}
+
+TEST_F(DragTest, WindowClosedMidDragEndsTheDragAndTheNextDragIsReported)
+{
+    const qint64 pid = bed->Launch(XTestBed::TestClientPath(), {"--title", "Doomed", "--pos", "200,200"});
+    xcb_window_t doomed = 0;
+    ASSERT_TRUE(bed->WaitUntil([&] { return (doomed = bed->FindWindow(QStringLiteral("Doomed"))) && bed->IsManaged(doomed); }, 10000));
+    const xcb_window_t next = bed->StartTestClient(QStringLiteral("Next"), {"--pos", "900,200"});
+    ASSERT_TRUE(next);
+
+    const QRect start = OuterRect(doomed);
+    const QPoint grab(start.center().x(), start.top() + 8);
+    Press(grab, 1);
+    MoveMouse(grab + QPoint(20, 10));
+    ASSERT_TRUE(AwaitReport(3, start.translated(20, 10)));
+    bed->Kill(pid);
+    ASSERT_TRUE(AwaitKind(2)) << "the drag of a vanished window ends";
+    MoveMouse(grab + QPoint(40, 20));
+    Xdo({"mouseup", "1"});
+    EXPECT_TRUE(IsMoveDrag(KindsOf(doomed))) << Described();
+
+    DragByTitle(next, 2);
+    EXPECT_TRUE(IsMoveDrag(KindsOf(next))) << Described();
+}
+
+TEST_F(DragTest, CursorPositionIsThePointersPlaceOnTheRoot)
+{
+    for (const QPoint& p : {QPoint(123, 456), QPoint(0, 0), QPoint(1919, 1079)}) {
+        MoveMouse(p);
+        EXPECT_EQ(desktop->CursorPosition(), p);
+    }
+}
+
+} // namespace
