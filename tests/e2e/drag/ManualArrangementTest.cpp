@@ -27,7 +27,8 @@ protected:
     }
     void MoveMouse(const QPoint& p) { Xdo({"mousemove", QString::number(p.x()), QString::number(p.y())}); }
     /// Drags the client with Ctrl+Alt held from the centre of its frame, or else by its title bar,
-    /// through `path` and releases the button at its last point.
+    /// through `path` and releases the button at its last point. The keys stay held: the program
+    /// reads them when it handles the drag's end, which may come a little after the release.
     void Drag(bool ctrlAlt, const QVector<QPoint>& path)
     {
         const QRect frame = bed.FrameGeometry(client);
@@ -38,8 +39,6 @@ protected:
         for (const QPoint& p : path)
             MoveMouse(p);
         Xdo({"mouseup", "1"});
-        if (ctrlAlt)
-            Xdo({"keyup", "ctrl+alt"});
     }
 
     XTestBed bed;
@@ -57,6 +56,7 @@ TEST_F(ManualArrangementTest, CtrlAltDragSnapsIntoTheCellUnderThePointer)
         Drag(true, {QPoint(900, 600), QPoint(600, 540), QPoint(300, 520)});
         snapped = bed.WaitUntil([&] { return bed.FrameGeometry(client) == leftThird; }, 3000);
     }
+    Xdo({"keyup", "ctrl+alt"});
     ASSERT_TRUE(snapped) << "frame at " << bed.FrameGeometry(client).x() << ',' << bed.FrameGeometry(client).y()
                          << ' ' << bed.FrameGeometry(client).width() << 'x' << bed.FrameGeometry(client).height();
 
@@ -69,6 +69,7 @@ TEST_F(ManualArrangementTest, CtrlAltDragSnapsIntoTheCellUnderThePointer)
     EXPECT_TRUE(bed.WaitUntil([&] { return bed.FrameGeometry(client) == QRect(0, 0, 959, 539); }))
         << "frame at " << bed.FrameGeometry(client).x() << ',' << bed.FrameGeometry(client).y() << ' '
         << bed.FrameGeometry(client).width() << 'x' << bed.FrameGeometry(client).height();
+    Xdo({"keyup", "ctrl+alt"});
 }
 
 } // namespace
