@@ -50,6 +50,10 @@ Application::Application(int& argc, char** argv)
 Application::~Application()
 {
     saveSnapshotsAtExit = false;
+    // The main window still reports its deactivation while it is destroyed, after the opacity
+    // effect is gone: from here on the Model reaches nothing of this object.
+    if (modelHosted)
+        Model::Instance().SetApplication(nullptr);
     if (windowSystem)
         WindowSystem::SetCurrent(nullptr);
 }
@@ -85,6 +89,7 @@ bool Application::Init()
     controller.SetApplication(this);
     Model& model = Model::Instance();
     model.SetApplication(this);
+    modelHosted = true;
 
     ConnectSignals();
 

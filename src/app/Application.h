@@ -87,6 +87,7 @@ private:
     InstanceLock instanceLock;
     InstanceLock installerMutex;
     std::unique_ptr<WindowSystem> windowSystem; // null when a backend was installed before Init
+    bool modelHosted = false;                   // the Model reaches the widgets through this object
 
     Controller controller;
     MyMainWindow mainWindow;
