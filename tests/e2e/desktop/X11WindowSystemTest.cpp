@@ -242,8 +242,10 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
         }
         EXPECT_TRUE(desktop->IsWindowVisible(w));
         EXPECT_TRUE(IsManagedWindow(w));
-        bed->Sync();
-        EXPECT_EQ(bed->ActiveWindow(), other);
+        // Openbox may pass through "no active window" while it iconifies; what counts is that the
+        // focus ends with the other window, never with the one we changed.
+        EXPECT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == other; }, 3000))
+            << "active: " << bed->ActiveWindow();
     }
     EXPECT_EQ(bed->FrameGeometry(w), normal);
 }
