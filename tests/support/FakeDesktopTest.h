@@ -29,6 +29,16 @@ protected:
         return desktop.AddWindow(w);
     }
 
+    /// A maximised window filling the primary work area, whose restored rectangle is `normal`.
+    WindowHandle AddMaximisedWindow(const PlatformRect& normal = PlatformRect{100, 100, 900, 700})
+    {
+        FakeWindow w;
+        w.rect = PlatformRect{0, 0, 1920, 1040};
+        w.normalRect = normal;
+        w.showState = kShowMaximized;
+        return desktop.AddWindow(w);
+    }
+
     FakeWindowSystem desktop;
     quint32 nextPid = 100;
 };

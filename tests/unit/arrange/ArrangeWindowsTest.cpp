@@ -64,11 +64,7 @@ TEST_F(ArrangeWindows, MaximisedAndMinimisedWindowsTakePartWithTheirCurrentRecta
 {
     AddPrimaryScreen();
     MakeModel();
-    FakeWindow maximised;
-    maximised.rect = PlatformRect{0, 0, 1920, 1040};
-    maximised.normalRect = PlatformRect{100, 100, 900, 700};
-    maximised.showState = kShowMaximized;
-    const WindowHandle big = desktop.AddWindow(maximised);
+    const WindowHandle big = AddMaximisedWindow();
     const WindowHandle normal = AddAppWindow(QStringLiteral("Normal"), PlatformRect{100, 100, 900, 700});
     FakeWindow minimised;
     minimised.normalRect = PlatformRect{200, 200, 1000, 800};

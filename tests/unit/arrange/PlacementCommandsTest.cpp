@@ -95,11 +95,7 @@ TEST_F(ArrangeModelTest, AMaximisedWindowAskedForUpEndsNormalOnTheTopHalf)
 {
     AddPrimaryScreen();
     MakeModel();
-    FakeWindow w;
-    w.rect = PlatformRect{0, 0, 1920, 1040};
-    w.normalRect = PlatformRect{100, 100, 900, 700};
-    w.showState = kShowMaximized;
-    const WindowHandle h = desktop.AddWindow(w);
+    const WindowHandle h = AddMaximisedWindow();
     model->OnForegroundChanged(h);
     desktop.ClearCalls();
     model->MoveSelectedWindow(Up);
@@ -198,11 +194,7 @@ TEST_F(ArrangeModelTest, AMaximisedWindowFillsTheNextWorkAreaAsANormalWindow)
     AddPrimaryScreen();
     AddSecondScreen();
     MakeModel();
-    FakeWindow w;
-    w.rect = PlatformRect{0, 0, 1920, 1040};
-    w.normalRect = PlatformRect{100, 100, 900, 700};
-    w.showState = kShowMaximized;
-    const WindowHandle h = desktop.AddWindow(w);
+    const WindowHandle h = AddMaximisedWindow();
     model->OnForegroundChanged(h);
     desktop.ClearCalls();
     model->ChangeScreen();
