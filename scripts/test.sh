@@ -7,3 +7,8 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" Sanitize > /dev/null
 cd "$root/build-sanitize"
 ctest --output-on-failure --timeout 300 -j"$(nproc)"
+
+# Short runs of the reliability campaigns (scripts/reliability/ runs them at full length): the
+# fuzz targets built with clang in a build of their own, and saves killed at random moments.
+bash "$root/scripts/reliability/fuzz.sh" 20000
+bash "$root/scripts/reliability/kill-saves.sh" 50

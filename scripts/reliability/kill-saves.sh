@@ -7,12 +7,12 @@
 set -euo pipefail
 kills=${1:-1000}
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(bash "$root/scripts/build.sh" Sanitize store_writer)
+build=$(bash "$root/scripts/build.sh" Sanitize store_writer 2> /tmp/kill-saves-build.log) || { tail -30 /tmp/kill-saves-build.log; exit 1; }
 writer="$build/tests/unit/snapshots/store_writer"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 store="$work/snapshots"
-export ASAN_OPTIONS=detect_leaks=0
+export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work"
 
 none=0 first=0 second=0 broken=0
 for ((i = 1; i <= kills; i++)); do
@@ -22,8 +22,8 @@ for ((i = 1; i <= kills; i++)); do
   sleep "$(awk -v seed="$RANDOM$i" 'BEGIN { srand(seed); printf "%.3f", rand() * 1.0 }')"
   kill -9 "$pid" 2> /dev/null || true
   wait "$pid" 2> /dev/null || true
-  if [ -s "$work/writer.err" ]; then
-    echo "kill-saves: the writer failed: $(cat "$work/writer.err")" >&2
+  if grep -q '^store_writer:' "$work/writer.err"; then
+    echo "kill-saves: the writer failed: $(grep '^store_writer:' "$work/writer.err")" >&2
     exit 1
   fi
   verdict=$("$writer" check "$store" || true)

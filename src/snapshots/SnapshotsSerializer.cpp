@@ -186,11 +186,10 @@ ZipPtr OpenStore(const QString& path)
     return OpenWithinBounds(source, tail, size, path);
 }
 
-// Reads the snapshots; true when some entry was damaged. A damaged text loses its own snapshot
-// only; a damaged picture leaves a null one.
-bool LoadFromArchive(zip_t* archive, QVector<Snapshot>& snapshots, int maximumSnapshots)
+// Reads the snapshots. A damaged text loses its own snapshot only; a damaged picture leaves a
+// null one.
+void LoadFromArchive(zip_t* archive, QVector<Snapshot>& snapshots, int maximumSnapshots)
 {
-    bool damaged = false;
     for (int i = 0; i < maximumSnapshots; ++i) {
         const QByteArray name = QByteArray::number(i);
         QByteArray bytes;
@@ -203,14 +202,16 @@ bool LoadFromArchive(zip_t* archive, QVector<Snapshot>& snapshots, int maximumSn
         const EntryRead picture = ReadEntry(archive, name + "ss", SnapshotsSerializer::kMaxPictureBytes, bytes);
         if (picture == EntryRead::Missing)
             break;
-        damaged = damaged || text == EntryRead::Damaged || picture == EntryRead::Damaged;
+        if (text == EntryRead::Damaged || picture == EntryRead::Damaged) {
+            qWarning("Snapshot store: the %s of snapshot %d is damaged or too large; %s", text == EntryRead::Damaged ? "text" : "picture",
+                     i + 1, text == EntryRead::Damaged ? "that snapshot is skipped" : "it has no picture");
+        }
         if (text == EntryRead::Damaged)
             continue;
         if (picture == EntryRead::Read)
             snapshot.GetThumbnail() = DecodePng(bytes); // a picture that does not decode stays null
         snapshots.append(snapshot);
     }
-    return damaged;
 }
 
 bool WriteAll(int fd, const QByteArray& bytes)
@@ -306,7 +307,9 @@ bool SnapshotsSerializer::IsIntactStore(const QString& path)
     QByteArray bytes;
     const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < entries; ++i) {
-        if (ReadIndex(archive.get(), zip_uint64_t(i), kMaxPictureBytes, bytes) != EntryRead::Read)
+        const char* name = zip_get_name(archive.get(), zip_uint64_t(i), 0);
+        const bool picture = name && QByteArray(name).toLower().endsWith("ss");
+        if (ReadIndex(archive.get(), zip_uint64_t(i), picture ? kMaxPictureBytes : kMaxTextBytes, bytes) != EntryRead::Read)
             return false;
     }
     return true;

@@ -10,10 +10,11 @@
 class SnapshotsSerializer
 {
 public:
-    /// Largest text entry read back; a larger one counts as missing.
-    static constexpr qint64 kMaxTextBytes = 4 * 1024 * 1024;
+    /// Largest text entry read back; a larger one counts as damaged. It bounds the time a load
+    /// takes: some 5,000 windows of the shortest form, 1,500 of a usual one, per snapshot.
+    static constexpr qint64 kMaxTextBytes = 512 * 1024;
     /// Largest picture entry read back, and the most memory its decoding may take; a larger entry
-    /// counts as missing.
+    /// counts as damaged.
     static constexpr qint64 kMaxPictureBytes = 64 * 1024 * 1024;
     /// Most entries an archive may list, and the largest central directory it may have; a store
     /// beyond either is refused whole, as an unreadable one. Eight snapshots take 16 entries.

@@ -4,11 +4,13 @@
 //   store_writer check STORE   exit 0 and prints "first" or "second" when the store loads whole as
 //                              one of the two lists; exit 1 and says what is wrong otherwise
 //   store_writer leftovers STORE  prints the number of temporary files beside the store
+//   store_writer load STORE    loads the store and prints its snapshots, windows and milliseconds
 #include "desktop/fake/FakeWindowSystem.h"
 #include "snapshots/SnapshotsSerializer.h"
 #include "snapshots/StoreLock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -99,6 +101,18 @@ int main(int argc, char** argv)
         }
         std::printf("mixed\n");
         return 1;
+    }
+    if (args[1] == QLatin1String("load")) {
+        QElapsedTimer timer;
+        timer.start();
+        QVector<Snapshot> loaded;
+        SnapshotsSerializer().Load(loaded, store);
+        const qint64 ms = timer.elapsed();
+        int windows = 0;
+        for (const Snapshot& snapshot : loaded)
+            windows += snapshot.WindowCount();
+        std::printf("snapshots %d windows %d milliseconds %lld\n", int(loaded.size()), windows, qlonglong(ms));
+        return 0;
     }
     if (args[1] == QLatin1String("leftovers")) {
         const QFileInfo info(store);
