@@ -13,9 +13,9 @@ build="$root/build-fuzz"
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DBRIVANE_BENCH=OFF \
-      > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" -j"$(nproc)" --target snapshot_text_libfuzzer snapshot_store_libfuzzer > "$build.build.log" 2>&1 ||
-  { tail -50 "$build.build.log"; exit 1; }
+      > "$build-configure.log" 2>&1 || { cat "$build-configure.log"; exit 1; }
+cmake --build "$build" -j"$(nproc)" --target snapshot_text_libfuzzer snapshot_store_libfuzzer > "$build-build.log" 2>&1 ||
+  { tail -50 "$build-build.log"; exit 1; }
 
 export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
 status=0
