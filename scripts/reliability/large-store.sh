@@ -29,6 +29,11 @@ with zipfile.ZipFile(work + '/entries', 'w', zipfile.ZIP_STORED) as z:
     for i in range(100000):
         z.writestr('e%d' % i, b'')
 PY
+declare -A expected=([windows]="snapshots 0 " [largest-accepted]="snapshots 8 " [entries]="snapshots 0 ")
+status=0
 for store in windows largest-accepted entries; do
-  echo "$store ($(stat -c %s "$work/$store") bytes): $("$build/tests/unit/snapshots/store_writer" load "$work/$store" 2>&1 | tail -1)"
+  result=$("$build/tests/unit/snapshots/store_writer" load "$work/$store" 2> /dev/null | tail -1)
+  echo "$store ($(stat -c %s "$work/$store") bytes): $result"
+  case "$result" in "${expected[$store]}"*) ;; *) echo "  expected ${expected[$store]}…" >&2; status=1 ;; esac
 done
+exit $status

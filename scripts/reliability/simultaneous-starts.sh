@@ -2,7 +2,7 @@
 # Repeats the single-instance campaign ROUNDS times (default 25): twenty simultaneous starts must
 # leave exactly one instance, and the lock of an instance killed with SIGKILL must be taken over by
 # the next start. Each round runs both end-to-end cases on a fresh X server. Prints the figures.
-#   bash scripts/reliability/simultaneous-starts.sh [ROUNDS]
+#   bash scripts/reliability/simultaneous-starts.sh [ROUNDS]     (CI: 2)
 set -euo pipefail
 rounds=${1:-25}
 root=$(cd "$(dirname "$0")/../.." && pwd)
