@@ -78,6 +78,8 @@ prefix="$cache/$key"
 # One build at a time per cache; a second caller waits and then finds the result.
 exec 9> "$cache/.lock"
 flock 9
+# Whatever a killed build left behind is of no use now that no other build runs.
+rm -rf "$cache"/work.* "$cache"/deb-src.*
 if [ -f "$prefix/complete" ]; then
   echo "$prefix"
   exit 0

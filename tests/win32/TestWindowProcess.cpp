@@ -29,7 +29,8 @@ TestWindowProcess::~TestWindowProcess()
 HWND TestWindowProcess::WaitForWindow(const QString& windowClass, int timeoutMs)
 {
     HWND hwnd = nullptr;
-    QTest::qWaitFor(
+    // The caller tests the handle; a null one is the time-out.
+    (void)QTest::qWaitFor(
         [&] {
             hwnd = FindWindowW(reinterpret_cast<LPCWSTR>(windowClass.utf16()), nullptr);
             return hwnd != nullptr && IsWindowVisible(hwnd);

@@ -127,9 +127,9 @@ TEST(Win32AtomicFile, ReplacesTheWholeFileAndLeavesNothingElse)
 
 TEST(Win32TerminationSignals, TheEndOfTheSessionIsReportedOnceBeforeTheMessageIsAnswered)
 {
-    TerminationSignals signals;
+    TerminationSignals termination;
     int received = 0;
-    QObject::connect(&signals, &TerminationSignals::Received, [&](int) { ++received; });
+    QObject::connect(&termination, &TerminationSignals::Received, [&](int) { ++received; });
     QWidget first, second;
     first.show();
     second.show();
