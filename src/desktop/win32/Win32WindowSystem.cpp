@@ -322,6 +322,7 @@ bool Win32WindowSystem::IsKeyDown(int virtualKey)
 bool Win32WindowSystem::RegisterHotKey(WindowHandle window, int id, int modifiers, int virtualKey)
 {
     // The interface's modifier bits are the system's: kModAlt is MOD_ALT, kModControl MOD_CONTROL.
+    // A key held down is one press, not a stream of them.
     return ::RegisterHotKey(ToHwnd(window), id, UINT(modifiers) | MOD_NOREPEAT, UINT(virtualKey));
 }
 
@@ -343,7 +344,8 @@ bool Win32WindowSystem::nativeEventFilter(const QByteArray& eventType, void* mes
         msg->time == lastHotkey.time && msg->pt.x == lastHotkey.pt.x && msg->pt.y == lastHotkey.pt.y)
         return true;
     lastHotkey = *msg;
-    emit HotkeyMessage(quint32(msg->wParam), quint32(LOWORD(msg->lParam)));
+    const quint32 modifiers = LOWORD(msg->lParam) & (MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN);
+    emit HotkeyMessage(quint32(msg->wParam), modifiers);
     return true;
 }
 
