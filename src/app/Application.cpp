@@ -51,7 +51,7 @@ Application::~Application()
 {
     saveSnapshotsAtExit = false;
     // The main window still reports its deactivation while it is destroyed, after the opacity
-    // effect is gone: from here on the Model reaches nothing of this object.
+    // effect is gone: from here on the Model reaches none of the widgets.
     if (host)
         Model::Instance().SetApplication(nullptr);
     if (windowSystem)
