@@ -42,6 +42,12 @@ QVector<WindowHandle> ZOrderFromTheTop()
     return order;
 }
 
+// Wine reports a minimised or maximised window's current rectangle as its restored one.
+bool UnderWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 // Runs xdotool, a program of the X server's side, from inside the Windows process.
 bool XdoTool(const QStringList& arguments)
 {
@@ -163,7 +169,9 @@ TEST_F(Win32WindowSystemTest, MinimisesMaximisesAndRestoresKeepingTheNormalRecta
         ASSERT_TRUE(ws.GetWindowPlacement(Handle(hwnd), placement));
         EXPECT_EQ(placement.length, WindowPlacement::kLength);
         EXPECT_EQ(placement.showCmd, c.showState);
-        EXPECT_EQ(placement.rcNormalPosition, normal);
+        if (c.showState == kShowNormal || !UnderWine()) {
+            EXPECT_EQ(placement.rcNormalPosition, normal);
+        }
         EXPECT_EQ(bool(IsIconic(hwnd)), c.showState == kShowMinimized);
         EXPECT_EQ(bool(IsZoomed(hwnd)), c.showState == kShowMaximized);
         EXPECT_TRUE(ws.IsWindowVisible(Handle(hwnd))); // a minimised window is still visible
@@ -248,14 +256,17 @@ TEST_F(Win32WindowSystemTest, ReadsThePointer)
 
 TEST_F(Win32WindowSystemTest, HotkeysTypedOnTheXServerArriveOnceEach)
 {
-    // Keys reach the Windows side only while one of its windows has the keyboard.
+    // Keys reach the Windows side only while one of its windows has the X keyboard focus, which
+    // without a window manager nobody gives it: xdotool does.
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Hotkey window"));
+    window.setWindowTitle(QStringLiteral("Brivane hotkey window"));
     window.resize(200, 100);
     window.show();
     window.activateWindow();
     const HWND hwnd = reinterpret_cast<HWND>(window.winId());
     ASSERT_TRUE(QTest::qWaitFor([&] { return GetForegroundWindow() == hwnd; }, 30000));
+    ASSERT_TRUE(XdoTool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                         QStringLiteral("^Brivane hotkey window$"), QStringLiteral("windowfocus"), QStringLiteral("--sync")}));
 
     std::map<quint32, int> presses;
     quint32 lastModifiers = 0;
@@ -267,7 +278,7 @@ TEST_F(Win32WindowSystemTest, HotkeysTypedOnTheXServerArriveOnceEach)
     {
         int virtualKey;
         const char* xKey;
-    } keys[] = {{VK_F9, "F9"}, {'B', "b"}, {VK_HOME, "Home"}};
+    } keys[] = {{'7', "7"}, {'B', "b"}, {VK_HOME, "Home"}}; // Ctrl+Alt+F-keys switch the X server's console
     for (const auto& key : keys)
         ASSERT_TRUE(ws.RegisterHotKey(Handle(hwnd), key.virtualKey, kModAlt | kModControl, key.virtualKey));
 
@@ -280,22 +291,22 @@ TEST_F(Win32WindowSystemTest, HotkeysTypedOnTheXServerArriveOnceEach)
     // Each press arrived once, even though Qt sees a window's message twice; a key without Ctrl
     // and Alt is no hotkey. The last press is awaited again after the plain one, which travels the
     // same way, so a stray report would have arrived by then.
-    ASSERT_TRUE(XdoTool({QStringLiteral("key"), QStringLiteral("F9")}));
+    ASSERT_TRUE(XdoTool({QStringLiteral("key"), QStringLiteral("7")}));
     ASSERT_TRUE(XdoTool({QStringLiteral("key"), QStringLiteral("ctrl+alt+Home")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return presses[VK_HOME] == 2; }, 30000));
-    EXPECT_EQ(presses[VK_F9], 1);
+    EXPECT_EQ(presses['7'], 1);
     EXPECT_EQ(presses['B'], 1);
 
     // Released keys are keys again.
     EXPECT_TRUE(ws.UnregisterHotKey(Handle(hwnd), 'B'));
     EXPECT_FALSE(ws.UnregisterHotKey(Handle(hwnd), 'B'));
     ASSERT_TRUE(XdoTool({QStringLiteral("key"), QStringLiteral("ctrl+alt+b")}));
-    ASSERT_TRUE(XdoTool({QStringLiteral("key"), QStringLiteral("ctrl+alt+F9")}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return presses[VK_F9] == 2; }, 30000));
+    ASSERT_TRUE(XdoTool({QStringLiteral("key"), QStringLiteral("ctrl+alt+7")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presses['7'] == 2; }, 30000));
     EXPECT_EQ(presses['B'], 1);
     // The same combination twice is refused.
-    EXPECT_FALSE(ws.RegisterHotKey(Handle(hwnd), 1000, kModAlt | kModControl, VK_F9));
-    for (const int key : {VK_F9, VK_HOME})
+    EXPECT_FALSE(ws.RegisterHotKey(Handle(hwnd), 1000, kModAlt | kModControl, '7'));
+    for (const int key : {int('7'), VK_HOME})
         EXPECT_TRUE(ws.UnregisterHotKey(Handle(hwnd), key));
 }
 
