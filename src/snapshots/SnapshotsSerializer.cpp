@@ -1,6 +1,8 @@
 // Reading and writing the snapshot store on libzip.
 #include "snapshots/SnapshotsSerializer.h"
 
+#include "desktop/AtomicFile.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
@@ -15,11 +17,8 @@
 
 #include <zip.h>
 
-#include <cerrno>
-#include <fcntl.h>
+#include <cstdio>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -214,68 +213,24 @@ void LoadFromArchive(zip_t* archive, QVector<Snapshot>& snapshots, int maximumSn
     }
 }
 
-bool WriteAll(int fd, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
+// The atomic write puts the new store beside the old one under this suffix and six random
+// characters (desktop/AtomicFile).
+const QString kTemporarySuffix = QStringLiteral(".saving-");
 
-// The new store is written beside the old one under this suffix and six random characters.
-const QByteArray kTemporarySuffix = ".saving-";
-
-// Removes what saves that were killed left behind: regular files of this user in the store's
+// Removes what saves that were killed left behind: regular files (no links) in the store's
 // folder named after the store with the temporary suffix. Runs only under the store's lock, so
 // no other save is writing one of them.
 void RemoveLeftoverTemporaries(const QString& path)
 {
     const QFileInfo store(path);
-    const QRegularExpression ours(QLatin1Char('^') + QRegularExpression::escape(store.fileName()) +
-                                  QRegularExpression::escape(QString::fromLatin1(kTemporarySuffix)) +
+    const QRegularExpression ours(QLatin1Char('^') + QRegularExpression::escape(store.fileName() + kTemporarySuffix) +
                                   QStringLiteral("[A-Za-z0-9]{6}$"));
     const QDir folder = store.absoluteDir();
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!ours.match(name).hasMatch())
-            continue;
-        const QByteArray file = QFile::encodeName(folder.filePath(name));
-        struct stat info;
-        if (::lstat(file.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid())
-            ::unlink(file.constData());
+        const QFileInfo file(folder.filePath(name));
+        if (ours.match(name).hasMatch() && file.isFile() && !file.isSymLink())
+            QFile::remove(file.filePath());
     }
-}
-
-// Replaces `path` with `bytes` in one rename: a crash, a kill or a full disk leaves either the old
-// file or the new one, never a mixture. The file is readable and writable by the user only.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + kTemporarySuffix + "XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temporary.constData(), target.constData()) == 0;
-    if (!ok) {
-        ::unlink(temporary.constData());
-        return false;
-    }
-    // Make the rename itself durable.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 // A file at `path` that is not an intact archive is renamed aside rather than overwritten: it may
