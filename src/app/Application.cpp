@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 
@@ -272,7 +273,10 @@ QString Application::DataFolderPath()
 
 void Application::MakeDataFolder()
 {
-    QDir().mkpath(DataFolderPath());
+    // The user's snapshots and settings: private to the user from the moment the folder exists.
+    const QString folder = QDir::cleanPath(DataFolderPath());
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void Application::CreateInstallerMutex()

@@ -82,7 +82,14 @@ bool Snapshot::AddWindow(const Window& window)
     if (windows.contains(window))
         return false;
     windows.append(window);
+    if (!IsStorablePath(window.GetExecutablePath()))
+        windows.last().SetExecutablePath(QString());
     return true;
+}
+
+bool Snapshot::IsStorablePath(const QString& path)
+{
+    return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
 }
 
 void Snapshot::WaitBetweenPasses()
@@ -115,7 +122,8 @@ void Snapshot::Restore(WindowHandle own, const PassWait& wait)
     QSet<WindowHandle> taken;                      // live windows that entries hold
     for (int i = 0; i < windows.size(); ++i) {
         const auto it = livePaths.constFind(windows[i].GetHwnd());
-        if (it != livePaths.constEnd() && *it == windows[i].GetExecutablePath()) {
+        // Two entries loaded with one handle cannot both hold its window.
+        if (it != livePaths.constEnd() && *it == windows[i].GetExecutablePath() && !taken.contains(it.key())) {
             resolved[i] = true;
             taken.insert(windows[i].GetHwnd());
         }
@@ -190,6 +198,13 @@ void Snapshot::Restore(WindowHandle own, const PassWait& wait)
     for (int i = 0; i < windows.size(); ++i) {
         if (resolved[i] && windows[i].GetHwnd() != own)
             windows[i].Restore(kInsertAfterBottom);
+    }
+
+    // An entry that found no window lets go of its old handle: that id may name, or soon name,
+    // a window another entry has adopted, and the store keeps one entry per handle.
+    for (int i = 0; i < windows.size(); ++i) {
+        if (!resolved[i])
+            windows[i].SetHwnd(0);
     }
 
     // 7. Everything else that is managed goes out of the way, except the main window.

@@ -28,7 +28,7 @@ bool WriteAll(int fd, const QByteArray& bytes)
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
     const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
+    QByteArray temporary = target + ".saving-XXXXXX"; // the store removes leftovers by this name
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
