@@ -72,7 +72,7 @@ in_root apt-get install -y -qq --no-install-recommends "./tmp/$(basename "$deb")
 (cd "$root" && in_root dpkg -L brivane) > "$work/files"
 [ "$(in_root brivanectl --version)" = "brivanectl $version" ] || fail "brivanectl --version: $(in_root brivanectl --version 2>&1)"
 for f in /usr/bin/brivane /usr/share/applications/com.varnelstudio.Brivane.desktop \
-         /usr/share/metainfo/com.varnelstudio.Brivane.metainfo.xml /usr/share/man/man1/brivanectl.1.gz \
+         /usr/share/metainfo/com.varnelstudio.Brivane.metainfo.xml /usr/share/man/man1/brivanectl.1 \
          /usr/share/icons/hicolor/48x48/apps/com.varnelstudio.Brivane.png \
          /usr/share/bash-completion/completions/brivanectl; do
   grep -qx "$f" "$work/files" || fail "the package lacks $f"
