@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core imagemagick
   libglib2.0-bin
   clang libclang-rt-dev
+  desktop-file-utils appstream man-db groff-base bash-completion debootstrap
 )
 
 missing=()

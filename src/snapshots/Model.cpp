@@ -78,13 +78,15 @@ void Model::TakeSnapshot()
     AddSnapshot(snapshot);
 }
 
-void Model::RestoreSnapshot(int index)
+RestoreResult Model::RestoreSnapshot(int index)
 {
+    RestoreResult result;
     if (index >= 0 && index < snapshots.size())
-        snapshots[index].Restore(MainWindowHandle());
+        result = snapshots[index].Restore(MainWindowHandle());
     RaiseMainWindowIfOnTop();
     status = StatusIdle;
     emit StatusChanged(status);
+    return result;
 }
 
 bool Model::LoadSnapshots()

@@ -43,7 +43,8 @@ public:
     /// Captures the desktop (with the main window made invisible) and adds it.
     void TakeSnapshot();
     /// Restores the snapshot at `index` (if any), raises the main window if on top, goes idle.
-    void RestoreSnapshot(int index);
+    /// Answers what the restore did (nothing for an index out of range).
+    RestoreResult RestoreSnapshot(int index);
     /// Replaces the list with the store's content and, when no other process holds the store,
     /// becomes its writer until the Model ends. False when the store could not be read.
     bool LoadSnapshots();

@@ -4,6 +4,7 @@
 
 #include "desktop/Window.h"
 #include "desktop/WindowHandle.h"
+#include "snapshots/RestoreResult.h"
 
 #include <QImage>
 #include <QSize>
@@ -50,10 +51,11 @@ public:
     /// or their application is started again and its new window adopted; every other managed
     /// window is minimised. `own` (the main window) is never moved or minimised, and the program
     /// never starts itself. Entries get the handles of the windows they found; an entry that found
-    /// none is left with the null handle, so no two entries ever share a window.
+    /// none is left with the null handle, so no two entries ever share a window. Answers how many
+    /// windows were placed, applications started and windows minimised.
     /// `wait` runs between the passes that look for relaunched windows; empty means
     /// `WaitBetweenPasses`. A busy cursor shows while restore waits.
-    void Restore(WindowHandle own, const PassWait& wait = PassWait());
+    RestoreResult Restore(WindowHandle own, const PassWait& wait = PassWait());
 
     /// The program's pause between restore passes: `kRestorePassIntervalMs` during which the
     /// application repaints but takes neither user input nor socket events, so that nothing can

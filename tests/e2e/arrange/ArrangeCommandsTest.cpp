@@ -96,7 +96,7 @@ TEST_F(ArrangeCommands, BadArgumentsAndMissingWindowsAreRefused)
     } cases[] = {
         {{"move", Hex(window)}, 2},
         {{"move", Hex(window), "10"}, 2},
-        {{"move", Hex(window), "Middle"}, 2},
+        {{"move", Hex(window), "Sideways"}, 2}, // "Middle" is a spelling of Center
         {{"move", "window", "4"}, 2},
         {{"move", "0x7ffffff", "4"}, 1}, // no such window
         {{"next-screen"}, 2},
