@@ -26,11 +26,8 @@ int Windows(const QStringList& args)
 {
     if (!args.isEmpty())
         return CtlUsage(QStringLiteral("windows takes no arguments"), QStringLiteral("windows"));
-    for (WindowHandle handle : ManagedWindows()) {
-        Window window(handle);
-        window.SetExecutablePath(ExecutablePathOf(handle));
+    for (const Window& window : ReadManagedWindows())
         CtlOut() << SnapshotsSerializer::WindowToText(window);
-    }
     CtlOut() << "end" << Qt::endl;
     return kCtlSuccess;
 }
