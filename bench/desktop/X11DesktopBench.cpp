@@ -13,6 +13,7 @@
 #include "snapshots/Snapshot.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -24,10 +25,20 @@
 #include <ctime>
 #include <vector>
 
+#include <poll.h>
+
 namespace {
 double MeanMs(qint64 totalNs, int runs)
 {
     return double(totalNs) / runs / 1e6;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 qint64 ThreadCpuNs()
@@ -76,6 +87,25 @@ void BareReads(XTestBed& bed)
         free(xcb_translate_coordinates_reply(c, cookie, nullptr));
     for (auto cookie : ids)
         free(xcb_res_query_client_ids_reply(c, cookie, nullptr));
+}
+
+// Waits until the window's ConfigureNotify shows the client size `size`, at most two seconds.
+void WaitForClientSize(xcb_connection_t* c, xcb_window_t window, QSize size)
+{
+    QDeadlineTimer deadline(2000);
+    while (!deadline.hasExpired()) {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+            const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(e);
+            const bool done = (e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY && configure->window == window &&
+                              QSize(configure->width, configure->height) == size;
+            free(e);
+            if (done)
+                return;
+        }
+        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
+        poll(&p, 1, int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+    fprintf(stderr, "bench: the window manager did not resize the window\n");
 }
 
 // Runs a program to its end; false when it failed.
@@ -161,17 +191,18 @@ void DragStepFigures(XTestBed& bed, WindowHandle window)
 }
 
 // A snapshot of 40 windows on 3200x1080 beside one bare root grab turned into a picture and scaled.
+// Medians, alternated: a grab moves 14 MB through the server, which other load easily disturbs.
 void CaptureFigures(XTestBed& bed)
 {
-    constexpr int kRuns = 10;
+    constexpr int kRuns = 15;
     const QSize thumbnail(533, 180);
     QElapsedTimer timer;
-    qint64 captureNs = 0, floorNs = 0;
-    for (int i = 0; i < kRuns; ++i) {
+    std::vector<double> capture, floor;
+    for (int i = -1; i < kRuns; ++i) { // the first round warms up both
         timer.restart();
         Snapshot snapshot;
         snapshot.Capture(thumbnail);
-        captureNs += timer.nsecsElapsed();
+        const double captureMs = timer.nsecsElapsed() / 1e6;
         if (snapshot.WindowCount() < 40)
             fprintf(stderr, "bench: captured %d windows\n", snapshot.WindowCount());
 
@@ -181,10 +212,14 @@ void CaptureFigures(XTestBed& bed)
                                                              uint16_t(1080), ~0u);
         const QImage picture(xcb_get_image_data(image.get()), 3200, 1080, QImage::Format_RGB32);
         const QImage scaled = picture.scaled(thumbnail, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        floorNs += timer.nsecsElapsed();
+        const double floorMs = timer.nsecsElapsed() / 1e6;
+        if (i >= 0) {
+            capture.push_back(captureMs);
+            floor.push_back(floorMs);
+        }
     }
-    Ratio("capture of 40 windows on 3200x1080 vs one root grab plus scaling", MeanMs(captureNs, kRuns),
-          MeanMs(floorNs, kRuns));
+    Ratio("capture of 40 windows on 3200x1080 vs one root grab plus scaling (medians)", Median(capture),
+          Median(floor));
 }
 
 void ProcessFigures()
@@ -221,6 +256,11 @@ void PlacementFigures(XTestBed& bed, xcb_window_t plain, xcb_window_t xterm)
             return (increments ? base + (client - base) / inc * inc : client) + frame;
         };
         const xcb_atom_t moveResize = bed.Atom("_NET_MOVERESIZE_WINDOW");
+        // A connection of the floor's own, which receives the window's ConfigureNotify.
+        xcb_connection_t* raw = xcb_connect(bed.Display().toLatin1().constData(), nullptr);
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(raw, w, XCB_CW_EVENT_MASK, &mask);
+        free(xcb_get_input_focus_reply(raw, xcb_get_input_focus(raw), nullptr));
         constexpr int kPlacements = 40;
         QElapsedTimer timer;
         qint64 placeNs = 0, bareNs = 0;
@@ -244,14 +284,14 @@ void PlacementFigures(XTestBed& bed, xcb_window_t plain, xcb_window_t xterm)
             m.data.data32[2] = quint32(t.top);
             m.data.data32[3] = quint32(t.Width() - 2);
             m.data.data32[4] = quint32(t.Height() - 25);
-            xcb_send_event(bed.Connection(), 0, bed.Root(),
-                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            xcb_send_event(raw, 0, bed.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                            reinterpret_cast<const char*>(&m));
-            xcb_flush(bed.Connection());
-            bed.WaitUntil([&] { return bed.FrameGeometry(w) == frame; }, 2000);
+            xcb_flush(raw);
+            WaitForClientSize(raw, w, QSize(frame.width() - 2, frame.height() - 25));
             bareNs += timer.nsecsElapsed();
         }
-        Ratio(qPrintable(QStringLiteral("%1: PlaceWindow vs bare _NET_MOVERESIZE_WINDOW and wait").arg(name)),
+        xcb_disconnect(raw);
+        Ratio(qPrintable(QStringLiteral("%1: PlaceWindow vs bare _NET_MOVERESIZE_WINDOW until ConfigureNotify").arg(name)),
               MeanMs(placeNs, kPlacements), MeanMs(bareNs, kPlacements));
     };
     measure("window without size hints", plain);

@@ -56,8 +56,12 @@ void X11EventPump::CatchUp()
 
 void X11EventPump::Drain()
 {
-    if (dispatching)
-        return; // a handler's request ran the event loop: the outer drain goes on
+    if (dispatching) {
+        // A handler ran an event loop: hold what arrived (so the socket stops calling) for the
+        // outer drain, which hands it out after the handler returns, in order.
+        Poll();
+        return;
+    }
     dispatching = true;
     // Held events came off the connection before any still queued there, also those a handler's
     // request held meanwhile: they go first, so every event is handled in the server's order.

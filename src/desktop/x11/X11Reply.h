@@ -60,6 +60,12 @@ public:
         return reply.get();
     }
     Reply* operator->() { return get(); }
+    /// The reply, read now if not yet, owned by the caller from now on.
+    X11Owned<Reply> Take() &&
+    {
+        get();
+        return std::move(reply);
+    }
     explicit operator bool() { return get() != nullptr; }
 
 private:

@@ -14,6 +14,7 @@
 #include "desktop/x11/X11WindowReader.h"
 
 #include <QFile>
+#include <QPainter>
 
 #include <unistd.h>
 
@@ -227,26 +228,34 @@ QImage X11WindowSystem::GrabDesktop(const QRect& area)
 {
     if (area.isEmpty())
         return QImage();
-    QImage picture(area.size(), QImage::Format_RGB32);
-    picture.fill(Qt::black);
     const QRect visible = area & QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
-    if (visible.isEmpty())
-        return picture;
-    X11Pending<xcb_get_image, xcb_get_image_reply> image(connection, uint8_t(XCB_IMAGE_FORMAT_Z_PIXMAP), root,
-                                                         int16_t(visible.x()), int16_t(visible.y()),
-                                                         uint16_t(visible.width()), uint16_t(visible.height()), ~0u);
+    if (visible.isEmpty()) {
+        QImage black(area.size(), QImage::Format_RGB32);
+        black.fill(Qt::black);
+        return black;
+    }
+    X11Pending<xcb_get_image, xcb_get_image_reply> request(connection, uint8_t(XCB_IMAGE_FORMAT_Z_PIXMAP), root,
+                                                           int16_t(visible.x()), int16_t(visible.y()),
+                                                           uint16_t(visible.width()), uint16_t(visible.height()), ~0u);
+    X11Owned<xcb_get_image_reply_t> image = std::move(request).Take();
     // Root pixels as 32-bit words (depth 24 or 32 on every server we meet); anything else fails.
     if (!image || (image->depth != 24 && image->depth != 32) ||
         xcb_get_image_data_length(image.get()) != visible.width() * visible.height() * 4)
         return QImage();
-    const auto* data = xcb_get_image_data(image.get());
-    const int dx = visible.x() - area.x(), dy = visible.y() - area.y();
-    for (int row = 0; row < visible.height(); ++row) {
-        auto* line = reinterpret_cast<quint32*>(picture.scanLine(dy + row)) + dx;
-        const auto* src = reinterpret_cast<const quint32*>(data + size_t(row) * visible.width() * 4);
-        for (int col = 0; col < visible.width(); ++col)
-            line[col] = 0xFF000000u | src[col];
-    }
+    // The pixels become opaque where they are, and the picture keeps the reply: a whole-screen grab
+    // is 14 MB, not worth copying.
+    auto* pixels = reinterpret_cast<quint32*>(xcb_get_image_data(image.get()));
+    const qsizetype count = qsizetype(visible.width()) * visible.height();
+    for (qsizetype i = 0; i < count; ++i)
+        pixels[i] |= 0xFF000000u;
+    QImage grabbed(reinterpret_cast<uchar*>(pixels), visible.width(), visible.height(), visible.width() * 4,
+                   QImage::Format_RGB32, [](void* reply) { std::free(reply); }, image.get());
+    image.release();
+    if (visible == area)
+        return grabbed;
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter(&picture).drawImage(visible.topLeft() - area.topLeft(), grabbed);
     return picture;
 }
 
