@@ -5,8 +5,11 @@
 #include "desktop/Geometry.h"
 #include "desktop/Placement.h"
 #include "desktop/Window.h"
+#include "desktop/x11/X11EventPump.h"
 #include "desktop/x11/X11WindowSystem.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -560,4 +563,39 @@ TEST_F(X11DesktopTest, HotkeysFollowTheirKeysToANewKeyboardMapping)
     ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {"key", "ctrl+alt+q"}), 0);
     ASSERT_TRUE(pressed.wait(5000));
     EXPECT_EQ(pressed.first().value(0).toUInt(), 7u);
+}
+
+namespace {
+QStringList* x11Messages = nullptr;
+
+void KeepX11Messages(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (x11Messages && context.category && QLatin1String(context.category) == QLatin1String("brivane.x11"))
+        x11Messages->append(message);
+}
+} // namespace
+
+TEST_F(X11DesktopTest, ErrorsOfRequestsWithoutReplyAreLoggedWithRequestResourceAndCode)
+{
+    QStringList messages;
+    x11Messages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(KeepX11Messages);
+    xcb_connection_t* c = xcb_connect(bed->Display().toLatin1().constData(), nullptr);
+    {
+        X11EventPump pump(c, [](const xcb_generic_event_t*) {}, [](xcb_generic_event_t*) {});
+        // ChangeWindowAttributes (request 2) of a window that does not exist: BadWindow (3).
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c, 0x1fffff, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+        QDeadlineTimer deadline(5000);
+        while (messages.isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    xcb_disconnect(c);
+    qInstallMessageHandler(previous);
+    x11Messages = nullptr;
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QLatin1String("X error 3 ")));
+    EXPECT_TRUE(messages[0].contains(QLatin1String("request 2.")));
+    EXPECT_TRUE(messages[0].contains(QLatin1String("0x1fffff")));
 }
