@@ -2,6 +2,7 @@
 #include "app/Application.h"
 
 #include "app/Constants.h"
+#include "desktop/DataLocation.h"
 #include "desktop/PlatformWindowSystem.h"
 #include "desktop/WindowSystem.h"
 #include "snapshots/Model.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFont>
 #include <QIcon>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
@@ -267,8 +267,7 @@ void Application::ConnectSignals()
 
 QString Application::DataFolderPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QDir::separator() +
-           dataFolderName + QDir::separator();
+    return UserDataLocation() + QDir::separator() + dataFolderName + QDir::separator();
 }
 
 void Application::MakeDataFolder()

@@ -1,6 +1,8 @@
 // Reading and writing the snapshot store on libzip.
 #include "snapshots/SnapshotsSerializer.h"
 
+#include "desktop/AtomicFile.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
@@ -11,11 +13,8 @@
 
 #include <zip.h>
 
-#include <cerrno>
-#include <fcntl.h>
+#include <cstdio>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -115,47 +114,6 @@ void LoadFromArchive(zip_t* archive, QVector<Snapshot>& snapshots, int maximumSn
         snapshot.GetThumbnail() = DecodePng(bytes); // a picture that does not decode stays null
         snapshots.append(snapshot);
     }
-}
-
-bool WriteAll(int fd, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-// Replaces `path` with `bytes` in one rename: a crash, a kill or a full disk leaves either the old
-// file or the new one, never a mixture. The file is readable and writable by the user only.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temporary.constData(), target.constData()) == 0;
-    if (!ok) {
-        ::unlink(temporary.constData());
-        return false;
-    }
-    // Make the rename itself durable.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 // A file at `path` that is not a readable archive is renamed aside rather than overwritten: it may
