@@ -41,11 +41,10 @@ int Windows(const QStringList& arguments)
     const bool longForm = TakeFlag(args, "-l") | TakeFlag(args, "--long");
     if (!args.isEmpty() || (json && longForm))
         return CtlUsage(QStringLiteral("windows takes -l or --json"), QStringLiteral("windows [-l | --json]"));
-    WindowSystem& ws = WindowSystem::Current();
     QJsonArray list;
-    for (WindowHandle handle : ManagedWindows()) {
-        Window window(handle);
-        window.SetExecutablePath(ExecutablePathOf(handle));
+    for (const WindowDescription& d : DescribeManagedWindows()) {
+        const Window window = RecordOf(d);
+        const WindowHandle handle = d.handle;
         const PlatformRect& r = window.GetRect();
         if (json) {
             list.append(QJsonObject{{"handle", qint64(handle)},
@@ -54,14 +53,14 @@ int Windows(const QStringList& arguments)
                                     {"y", r.top},
                                     {"width", r.right - r.left},
                                     {"height", r.bottom - r.top},
-                                    {"class", ws.ClassName(handle)},
-                                    {"title", ws.WindowText(handle)},
+                                    {"class", d.className},
+                                    {"title", d.title},
                                     {"executable", window.GetExecutablePath()}});
         } else if (longForm) {
             CtlOut() << "0x" << QString::number(handle, 16) << ' ' << StateName(window.GetShowState()) << ' '
                      << (r.right - r.left) << 'x' << (r.bottom - r.top) << (r.left < 0 ? "" : "+") << r.left
-                     << (r.top < 0 ? "" : "+") << r.top << ' ' << ws.ClassName(handle) << ' '
-                     << ws.WindowText(handle) << Qt::endl;
+                     << (r.top < 0 ? "" : "+") << r.top << ' ' << d.className << ' '
+                     << d.title << Qt::endl;
         } else {
             CtlOut() << SnapshotsSerializer::WindowToText(window);
         }
