@@ -1,4 +1,4 @@
-// Start-up of the running program, the wiring of its objects and the main window's shapes.
+// Start-up of the running program and the wiring of its objects.
 #include "app/Application.h"
 
 #include "app/Constants.h"
@@ -51,8 +51,8 @@ Application::~Application()
 {
     saveSnapshotsAtExit = false;
     // The main window still reports its deactivation while it is destroyed, after the opacity
-    // effect is gone: from here on the Model reaches nothing of this object.
-    if (modelHosted)
+    // effect is gone: from here on the Model reaches none of the widgets.
+    if (host)
         Model::Instance().SetApplication(nullptr);
     if (windowSystem)
         WindowSystem::SetCurrent(nullptr);
@@ -86,15 +86,15 @@ bool Application::Init()
     settingsDialog.setWindowFlags(settingsDialog.windowFlags() | Qt::WindowStaysOnTopHint);
     settingsDialog.setSizeGripEnabled(true);
 
-    controller.SetApplication(this);
     Model& model = Model::Instance();
-    model.SetApplication(this);
-    modelHosted = true;
+    host = std::make_unique<MainWindowHost>(model, mainWindow, mainUi, screenOverlay, opacityEffect, trayIcon);
+    model.SetApplication(host.get());
+    controller = std::make_unique<Controller>(model, mainWindow, mainUi, settingsDialog, settingsUi, screenOverlay);
 
     ConnectSignals();
 
-    controller.OnModelStatusChanged(StatusIdle);
-    controller.UpdateSnapshotsCounter();
+    controller->OnModelStatusChanged(StatusIdle);
+    controller->UpdateSnapshotsCounter();
 
     mainUi.pictureflowSnapshots->setSlideSize(model.GetThumbnailSize());
     mainUi.pictureflowSnapshots->setBackgroundColor(coverFlowBackground);
@@ -119,7 +119,7 @@ bool Application::Init()
     settingsUi.labelVersionInfo->setText(Model::VersionText());
 
     mainWindow.setGraphicsEffect(&opacityEffect);
-    SetOpacity(1.0f);
+    host->SetOpacity(1.0f);
 
     setFont(QFont(QStringLiteral("Arial"), 8));
 
@@ -190,7 +190,7 @@ void Application::SaveSnapshotsAndQuit()
 void Application::ConnectSignals()
 {
     Model& model = Model::Instance();
-    Controller* c = &controller;
+    Controller* c = controller.get();
     MyMainWindow* w = &mainWindow;
     Ui::MainWindow& m = mainUi;
     Ui::DialogSettings& s = settingsUi;
@@ -261,100 +261,6 @@ void Application::ConnectSignals()
     connect(&ws, &WindowSystem::HotkeyMessage, w, &MyMainWindow::OnHotkeyMessage);
     connect(&ws, &WindowSystem::HookReport, w, &MyMainWindow::OnHookReport);
     connect(&ws, &WindowSystem::ForegroundChanged, &model, &Model::OnForegroundChanged);
-}
-
-// ---- ModelHost ----------------------------------------------------------------------------------
-
-WindowHandle Application::MainWindowHandle() const
-{
-    return WindowHandle(mainWindow.winId());
-}
-
-void Application::ApplyShape(Shape shape, Shape leaving)
-{
-    Model& model = Model::Instance();
-    switch (shape) {
-    case ShapeFull:
-        mainWindow.show();
-        mainWindow.setWindowOpacity(1.0);
-        mainWindow.setMinimumSize(400, 100);
-        mainWindow.resize(model.GetFullSize());
-        mainUi.frameTabs->hide();
-        mainUi.frame->show();
-        mainUi.frameLow->show();
-        mainUi.frameButtonBar->show();
-        mainUi.pictureflowSnapshots->show();
-        trayIcon.hide();
-        mainWindow.KeepDockedEdge(leaving);
-        break;
-    case ShapeTabTop:
-    case ShapeTabBottom:
-    case ShapeTabLeft:
-    case ShapeTabRight: {
-        mainWindow.show();
-        mainWindow.setWindowOpacity(1.0);
-        model.SetFullSize(mainWindow.size());
-        const bool horizontal = shape == ShapeTabTop || shape == ShapeTabBottom;
-        const QSize size = horizontal ? model.GetHorizontalTabSize() : model.GetVerticalTabSize();
-        mainWindow.setMinimumSize(size);
-        mainWindow.resize(size);
-        mainUi.frameTabs->show();
-        mainUi.frame->hide();
-        mainUi.frameLow->hide();
-        mainUi.labelTabUp->setVisible(shape == ShapeTabTop);
-        mainUi.labelTabDown->setVisible(shape == ShapeTabBottom);
-        mainUi.labelTabLeft->setVisible(shape == ShapeTabLeft);
-        mainUi.labelTabRight->setVisible(shape == ShapeTabRight);
-        mainWindow.KeepDockedEdge(shape);
-        trayIcon.hide();
-        break;
-    }
-    case ShapeCompact:
-        mainWindow.show();
-        mainWindow.setWindowOpacity(1.0);
-        mainWindow.setMinimumSize(model.GetCompactSize());
-        mainWindow.resize(model.GetCompactSize());
-        mainUi.frameTabs->hide();
-        mainUi.frame->hide();
-        mainUi.frameLow->show();
-        mainUi.frameButtonBar->hide();
-        mainUi.pictureflowSnapshots->hide();
-        trayIcon.hide();
-        break;
-    case ShapeInvisible:
-        mainWindow.setWindowOpacity(0.0);
-        break;
-    case ShapeTray:
-        mainWindow.hide();
-        trayIcon.show();
-        trayIcon.showMessage(QStringLiteral("Brivane has been minimized to system tray!"),
-                             QStringLiteral("To quit Brivane please click on its icon and select \"Quit\""),
-                             QSystemTrayIcon::Information, 4000);
-        break;
-    default:
-        break;
-    }
-}
-
-void Application::ApplyAlwaysOnTop(bool onTop)
-{
-    mainWindow.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    mainWindow.show();
-}
-
-float Application::OverlayOpacity() const
-{
-    return screenOverlay.Opacity();
-}
-
-void Application::SetOverlayOpacity(float opacity)
-{
-    screenOverlay.SetOpacity(opacity);
-}
-
-void Application::SetOpacity(float opacity)
-{
-    opacityEffect.setOpacity(opacity);
 }
 
 // ---- Data folder and installer lock -------------------------------------------------------------

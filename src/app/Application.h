@@ -5,8 +5,8 @@
 #include "app/InstanceLock.h"
 #include "app/TerminationSignals.h"
 #include "arrange/QScreenOverlay.h"
-#include "snapshots/ModelHost.h"
 #include "ui/Controller.h"
+#include "ui/MainWindowHost.h"
 #include "ui/MyMainWindow.h"
 #include "ui/QDialogSettings.h"
 
@@ -24,7 +24,7 @@
 
 class WindowSystem;
 
-class Application : public QApplication, public ModelHost
+class Application : public QApplication
 {
     Q_OBJECT
 
@@ -48,7 +48,8 @@ public:
     void CreateInstallerMutex();
 
     // ---- The long-lived objects -----------------------------------------------------------------
-    Controller& GetController() { return controller; }
+    /// The Controller; exists from `Init` on.
+    Controller& GetController() { return *controller; }
     MyMainWindow& GetMainWindow() { return mainWindow; }
     Ui::MainWindow& GetMainUi() { return mainUi; }
     Ui::DialogSettings& GetSettingsUi() { return settingsUi; }
@@ -57,20 +58,6 @@ public:
     QSystemTrayIcon& GetTrayIcon() { return trayIcon; }
     QAction& GetExpandAction() { return expandAction; }
     QAction& GetQuitAction() { return quitAction; }
-
-    // ---- ModelHost ------------------------------------------------------------------------------
-    /// The main window's native window id.
-    WindowHandle MainWindowHandle() const override;
-    /// Carries out the main window's change into `shape`: sizes, the frames shown, the tray icon.
-    void ApplyShape(Shape shape, Shape leaving) override;
-    /// Sets or clears the main window's stay-on-top hint and shows it.
-    void ApplyAlwaysOnTop(bool onTop) override;
-    /// The screen overlay's opacity.
-    float OverlayOpacity() const override;
-    /// Sets the screen overlay's opacity.
-    void SetOverlayOpacity(float opacity) override;
-    /// Sets the whole main window's opacity through its opacity effect.
-    void SetOpacity(float opacity) override;
 
 private:
     /// Gives the main window its full size in the middle of the primary screen's work area.
@@ -87,9 +74,7 @@ private:
     InstanceLock instanceLock;
     InstanceLock installerMutex;
     std::unique_ptr<WindowSystem> windowSystem; // null when a backend was installed before Init
-    bool modelHosted = false;                   // the Model reaches the widgets through this object
 
-    Controller controller;
     MyMainWindow mainWindow;
     Ui::MainWindow mainUi;
     QScreenOverlay screenOverlay;
@@ -100,6 +85,10 @@ private:
     QMenu trayMenu;
     QAction expandAction;
     QAction quitAction;
+
+    // Made in Init, once the Model exists; gone before the widgets they work on.
+    std::unique_ptr<MainWindowHost> host; // how the Model reaches the widgets
+    std::unique_ptr<Controller> controller;
 
     std::unique_ptr<TerminationSignals> terminationSignals;
 };

@@ -8,7 +8,6 @@
 inline const QString dataFolderName = QStringLiteral("VarnelStudio") + QDir::separator() + QStringLiteral("Brivane");
 inline const QString snapshotsFileName = QStringLiteral("snapshots");
 inline const QString configFileName = QStringLiteral("config.ini");
-inline const QString versionString = QStringLiteral("1.4.1");
 inline const QColor coverFlowBackground = QColor(214, 214, 214, 255);
 // The lock an installer tests to see whether the program runs.
 inline const QString installerMutexName = QStringLiteral("BrivaneInstallerMutex");

@@ -84,7 +84,7 @@ HotKeyConfiguration HotKeyConfiguration::Default()
     HotKeyConfiguration config;
     config.SetModifiers(kModAlt | kModControl);
     // The keypad mirrors the screen: 7 8 9 the top row, 1 2 3 the bottom row, 0 the other screen.
-    config.Assign(0x60, 10);
+    config.Assign(0x60, kNextScreenAction);
     config.Assign(0x61, 7);
     config.Assign(0x62, 8);
     config.Assign(0x63, 9);

@@ -9,6 +9,9 @@
 class HotKeyConfiguration
 {
 public:
+    /// The action that sends the selected window to the next screen; 1 to 9 are the positions.
+    static constexpr int kNextScreenAction = 10;
+
     HotKeyConfiguration() = default;
     virtual ~HotKeyConfiguration() = default;
     HotKeyConfiguration(const HotKeyConfiguration&) = default;

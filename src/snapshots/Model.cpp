@@ -1,17 +1,14 @@
-// The Model's own operations: the snapshot list, status and shape, the placement commands, the
-// automatic arrangement of a captured desktop and the hotkey tables.
+// The Model's own operations (the snapshot list, status and shape, settings values) and its
+// hand-over to the placement commands, the configuration file and the hotkey registration.
 #include "snapshots/Model.h"
 
-#include "app/Constants.h"
+#include "Version.h"
+#include "arrange/Position.h"
 #include "desktop/AutostartEntry.h"
 #include "desktop/DesktopWindows.h"
 #include "desktop/Geometry.h"
-#include "desktop/Placement.h"
 #include "desktop/Window.h"
 #include "desktop/WindowSystem.h"
-
-#include <QFileInfo>
-#include <QSettings>
 
 namespace {
 // Height of every snapshot picture. The width follows the virtual desktop: its width divided by
@@ -40,13 +37,7 @@ Model::Model() : thumbnailSize(ThumbnailSizeFor(VirtualDesktopRect()))
     qRegisterMetaType<ModelStatus>("ModelStatus");
     qRegisterMetaType<Shape>("Shape");
     qRegisterMetaType<Snapshot>("Snapshot");
-    BuildLayout();
     hotkeys = HotKeyConfiguration::Default();
-}
-
-void Model::BuildLayout()
-{
-    layout = Layout::BuildDefault();
 }
 
 WindowHandle Model::MainWindowHandle() const
@@ -156,17 +147,6 @@ void Model::SetAlwaysOnTop(bool onTop)
 
 // ---- Configuration ------------------------------------------------------------------------------
 
-namespace {
-// Qt writes a group named "general", whatever its case, as "[%General]" and reads that section
-// back as "General"; "general" would not find its own keys after a restart (keys are case
-// sensitive here), so the group is named as Qt reads it. The file is the same either way.
-const QString kGeneralGroup = QStringLiteral("General");
-const QString kAlwaysOnTopKey = QStringLiteral("always_on_top");
-const QString kOverlayKey = QStringLiteral("transparency_overlay");
-const QString kNotActiveKey = QStringLiteral("transparency_not_active");
-const QString kSendToTrayKey = QStringLiteral("send_to_system_tray");
-} // namespace
-
 bool Model::RunAtStartup() const
 {
     return AutostartEntry::Exists();
@@ -182,111 +162,62 @@ void Model::SetRunAtStartup(bool on)
 
 QString Model::VersionText()
 {
-    return QStringLiteral("Varnel Studio Brivane version ") + versionString +
+    return QStringLiteral("Varnel Studio Brivane version ") + QStringLiteral(BRIVANE_VERSION) +
            QStringLiteral(" - Copyright (C) Varnel Studio. All rights reserved.");
 }
 
 void Model::WriteDefaultConfiguration()
 {
-    QSettings settings(configPath, QSettings::IniFormat);
-    settings.beginGroup(kGeneralGroup);
-    settings.setValue(kAlwaysOnTopKey, true);
-    settings.setValue(kOverlayKey, 0.3f);
-    settings.setValue(kNotActiveKey, 0.3f);
+    configuration.Write(ConfigurationFile::FirstStart());
     SetRunAtStartup(true);
-    settings.setValue(kSendToTrayKey, false);
-    settings.endGroup();
 }
 
 bool Model::LoadConfiguration()
 {
-    // A file that is not there (the defaults could not be written) would read as all false and
-    // 0.0: an invisible window. It counts as unreadable instead.
-    if (!QFileInfo(configPath).isFile())
+    ConfigurationFile::Values values;
+    if (!configuration.Read(values))
         return false;
-    QSettings settings(configPath, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
-        return false;
-    settings.beginGroup(kGeneralGroup);
-    SetAlwaysOnTop(settings.value(kAlwaysOnTopKey).toBool());
-    const float overlay = settings.value(kOverlayKey).toFloat();
+    SetAlwaysOnTop(values.alwaysOnTop);
     if (application)
-        application->SetOverlayOpacity(overlay);
-    SetTransparencyNotActive(settings.value(kNotActiveKey).toFloat());
-    SetSendToSystemTray(settings.value(kSendToTrayKey).toBool());
-    settings.endGroup();
+        application->SetOverlayOpacity(values.overlayOpacity);
+    SetTransparencyNotActive(values.notActiveOpacity);
+    SetSendToSystemTray(values.sendToSystemTray);
     return true;
 }
 
 bool Model::SaveConfiguration()
 {
-    QSettings settings(configPath, QSettings::IniFormat);
-    settings.beginGroup(kGeneralGroup);
-    settings.setValue(kAlwaysOnTopKey, alwaysOnTop);
-    settings.setValue(kOverlayKey, application ? application->OverlayOpacity() : ModelHost::kInitialOverlayOpacity);
-    settings.setValue(kNotActiveKey, transparencyNotActive);
-    settings.setValue(kSendToTrayKey, sendToSystemTray);
-    settings.endGroup();
-    settings.sync();
-    // A format error is the old content's; Qt still writes the file, so only access counts.
-    return settings.status() != QSettings::AccessError;
+    const float overlay = application ? application->OverlayOpacity() : ModelHost::kInitialOverlayOpacity;
+    return configuration.Write({alwaysOnTop, overlay, transparencyNotActive, sendToSystemTray});
 }
 
 // ---- Layout and arrangement ---------------------------------------------------------------------
 
 Layout Model::CellsAtPoint(int x, int y) const
 {
-    const QPoint point(x, y);
-    return layout.CellsContaining(point, AvailableRectAt(point));
+    return placement.CellsAtPoint(QPoint(x, y));
 }
 
 void Model::ArrangeWindows(const Snapshot& snapshot)
 {
-    QList<QRect> workAreas;
-    for (const ScreenInfo& screen : WindowSystem::Current().Screens())
-        workAreas.append(screen.available);
-    if (workAreas.isEmpty())
-        return; // nowhere to tile: the arranger would hand back the windows' own rectangles
-
     const WindowHandle own = MainWindowHandle();
-    QVector<ArrangeItem> items;
-    QVector<WindowHandle> toMinimize;
+    QVector<QPair<WindowHandle, QRect>> windows;
     for (const Window& window : snapshot.GetWindows()) {
         if (window.GetHwnd() == own)
             continue;
-        if (IsResizableWindow(window.GetHwnd())) {
-            const PlatformRect& r = window.GetRect();
-            items.append(ArrangeItem{QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)),
-                                     QVariant(qint64(window.GetHwnd()))});
-        } else {
-            toMinimize.append(window.GetHwnd());
-        }
+        const PlatformRect& r = window.GetRect();
+        windows.append({window.GetHwnd(), QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom))});
     }
-
-    arranger.Arrange(items, workAreas);
-
-    for (const ArrangeItem& item : items) {
-        const QRect& tile = item.rect;
-        // The corner (x + w, y + h) becomes the exclusive edge, so the frame covers the tile exactly.
-        const QRect target(tile.topLeft(), QPoint(tile.left() + tile.width(), tile.top() + tile.height()));
-        PlaceWindow(WindowHandle(item.data.toLongLong()), target, kInsertAfterTop);
-    }
-    for (WindowHandle window : toMinimize)
-        PlaceWindow(window, QRect(0, 0, 0, 0), kInsertAfterTop);
-    RaiseMainWindowIfOnTop();
+    if (placement.TileWindows(windows))
+        RaiseMainWindowIfOnTop();
 }
 
 // ---- Manual arrangement -------------------------------------------------------------------------
 
 void Model::SnapMovedWindow(WindowHandle window)
 {
-    if (status != StatusPoolArranging || !IsResizableWindow(window))
-        return;
-    const QPoint pointer = WindowSystem::Current().CursorPosition();
-    const QVector<LayoutCell> cells = CellsAtPoint(pointer.x(), pointer.y()).GetCells();
-    if (cells.isEmpty())
-        return; // over the task bar, or outside every work area
-    PlaceWindow(window, cells.first().rect, kInsertAfterTop);
+    if (status == StatusPoolArranging)
+        placement.SnapToCellUnderPointer(window);
 }
 
 // ---- Placement commands -------------------------------------------------------------------------
@@ -298,74 +229,24 @@ void Model::MoveSelectedWindow(int position)
 
 void Model::MoveWindowToPosition(WindowHandle window, int position)
 {
-    if (window == 0 || window == MainWindowHandle())
-        return;
-
-    auto it = positionCycles.find(window);
-    int index = 0;
-    if (it == positionCycles.end()) {
-        positionCycles.insert(window, qMakePair(position, 0));
-    } else if (it->first != position) {
-        *it = qMakePair(position, 0);
-    } else {
-        index = it->second + 1;
-        if (index >= layout.CellCount(position))
-            index = 0;
-        it->second = index;
-    }
-
-    LayoutCell cell;
-    if (!layout.CellAt(index, position, cell))
-        return;
-
-    WindowPlacement placement;
-    placement.length = WindowPlacement::kLength;
-    if (!WindowSystem::Current().GetWindowPlacement(window, placement))
-        return; // the window is gone
-    const QPoint corner(placement.rcNormalPosition.left, placement.rcNormalPosition.top);
-    const LayoutCell mapped = layout.MapCell(cell, AvailableRectAt(corner));
-    PlaceWindow(window, mapped.rect, kInsertAfterTop);
+    if (window != 0 && window != MainWindowHandle())
+        placement.MoveToPosition(window, position);
 }
 
 void Model::ChangeScreen()
 {
-    WindowSystem& ws = WindowSystem::Current();
-    const QVector<ScreenInfo> screens = ws.Screens();
-    if (screens.size() < 2 || selectedWindow == 0)
-        return;
-
-    WindowPlacement placement;
-    placement.length = WindowPlacement::kLength;
-    if (!ws.GetWindowPlacement(selectedWindow, placement))
-        return; // the window is gone
-    const QPoint corner(placement.rcNormalPosition.left, placement.rcNormalPosition.top);
-    const ScreenHit current = ScreenAt(corner);
-    const int next = current.index + 1 < screens.size() ? current.index + 1 : 0;
-    const QRect nextArea = screens[next].available;
-
-    if (placement.showCmd == kShowMaximized) {
-        PlaceWindow(selectedWindow, nextArea, kInsertAfterTop);
-        return;
-    }
-    PlatformRect outer;
-    if (!ws.GetWindowRect(selectedWindow, outer))
-        return;
-    const QRect mapped = Layout::MapRect(RectToQRect(outer), current.available, nextArea);
-    PlaceWindow(selectedWindow, mapped, kInsertAfterTop);
+    if (selectedWindow != 0)
+        placement.SendToNextScreen(selectedWindow);
 }
 
 void Model::ForgetPositionCycle(WindowHandle window)
 {
-    positionCycles.remove(window);
+    placement.ForgetCycle(window);
 }
 
 bool Model::PositionCycleOf(WindowHandle window, QPair<int, int>& cycle) const
 {
-    auto it = positionCycles.constFind(window);
-    if (it == positionCycles.constEnd())
-        return false;
-    cycle = *it;
-    return true;
+    return placement.CycleOf(window, cycle);
 }
 
 void Model::OnForegroundChanged(WindowHandle window)
@@ -382,30 +263,20 @@ void Model::OnExit() {}
 
 bool Model::RegisterHotkeys()
 {
-    WindowSystem& ws = WindowSystem::Current();
-    bool ok = true;
-    if (hotkeyWindow != 0) {
-        for (int key : registeredHotkeys.Keys())
-            ok = ws.UnregisterHotKey(hotkeyWindow, key) && ok;
-    }
-    hotkeyWindow = MainWindowHandle();
-    for (int key : hotkeys.Keys())
-        ok = ws.RegisterHotKey(hotkeyWindow, key, hotkeys.GetModifiers(), key) && ok;
-    registeredHotkeys = hotkeys;
-    return ok;
+    return registration.Register(MainWindowHandle(), hotkeys);
 }
 
 void Model::RevertHotkeys()
 {
-    hotkeys = registeredHotkeys;
+    hotkeys = registration.Registered();
 }
 
 void Model::ExecuteHotkey(int key)
 {
     const int action = hotkeys.ActionForKey(key);
-    if (action >= 1 && action <= 9)
+    if (action >= UpLeft && action <= DownRight)
         MoveSelectedWindow(action);
-    else if (action == 10)
+    else if (action == HotKeyConfiguration::kNextScreenAction)
         ChangeScreen();
 }
 

@@ -1,18 +1,20 @@
-// The program's single store of state: snapshots, arranging status, main-window shape, layout,
-// arranger, placement cycles, hotkey tables and settings values.
+// The program's single store of state and the one entry point to its operations: snapshots,
+// arranging status, main-window shape and settings values live here; placing windows, the
+// configuration file and the hotkey registration are handed to their own classes.
 #pragma once
 
-#include "arrange/Arranger.h"
 #include "arrange/Layout.h"
+#include "arrange/PlacementCommands.h"
 #include "desktop/HotKeyConfiguration.h"
+#include "desktop/HotKeyRegistration.h"
 #include "desktop/WindowHandle.h"
+#include "snapshots/ConfigurationFile.h"
 #include "snapshots/ModelHost.h"
 #include "snapshots/ModelStatus.h"
 #include "snapshots/Shape.h"
 #include "snapshots/Snapshot.h"
 #include "snapshots/SnapshotsSerializer.h"
 
-#include <QMap>
 #include <QObject>
 #include <QPair>
 #include <QSize>
@@ -85,8 +87,8 @@ public:
 
     // ---- Configuration file -----------------------------------------------------------------
     /// Remembers the configuration file's path.
-    void SetConfigurationFile(const QString& path) { configPath = path; }
-    QString GetConfigurationFile() const { return configPath; }
+    void SetConfigurationFile(const QString& path) { configuration.SetPath(path); }
+    QString GetConfigurationFile() const { return configuration.Path(); }
     /// Writes the first-start values to the file and enters the program in the autostart list.
     void WriteDefaultConfiguration();
     /// Reads the file and applies its values (a missing key reads as false or 0.0). False, with
@@ -97,7 +99,7 @@ public:
     bool SaveConfiguration();
 
     // ---- Layout and arrangement -------------------------------------------------------------
-    const Layout& GetLayout() const { return layout; }
+    const Layout& GetLayout() const { return placement.GetLayout(); }
     /// The cells under the screen point, mapped onto that screen's work area, nearest first.
     Layout CellsAtPoint(int x, int y) const;
     /// Tiles the resizable windows of `snapshot` over the work areas, minimises the others.
@@ -121,7 +123,7 @@ public:
 
     // ---- Hotkeys ----------------------------------------------------------------------------
     HotKeyConfiguration& GetHotKeyConfiguration() { return hotkeys; }
-    const HotKeyConfiguration& GetRegisteredHotkeys() const { return registeredHotkeys; }
+    const HotKeyConfiguration& GetRegisteredHotkeys() const { return registration.Registered(); }
     /// Registers the assignment on the main window, replacing what was registered before. True
     /// when every platform call succeeded.
     bool RegisterHotkeys();
@@ -147,11 +149,10 @@ signals:
     void ShapeChanged(Shape shape);
 
 private:
-    void BuildLayout();
     WindowHandle MainWindowHandle() const;
 
     QVector<Snapshot> snapshots;
-    Arranger arranger;
+    PlacementCommands placement;
     ModelStatus status = StatusIdle;
     ModelHost* application = nullptr;
     QSize thumbnailSize;
@@ -159,18 +160,15 @@ private:
     int maximumSnapshots = 8;
     QString snapshotsPath;
     SnapshotsSerializer serializer;
-    Layout layout;
-    QMap<WindowHandle, QPair<int, int>> positionCycles;
     WindowHandle selectedWindow = 0;
     QSize fullSize{760, 300};
     QSize horizontalTabSize{100, 20};
     QSize verticalTabSize{20, 100};
     QSize compactSize{80, 80};
     Shape shape = ShapeNone;
-    QString configPath;
+    ConfigurationFile configuration;
     float transparencyNotActive = 0.5f;
     bool sendToSystemTray = true;
-    HotKeyConfiguration hotkeys;
-    HotKeyConfiguration registeredHotkeys;
-    WindowHandle hotkeyWindow = 0;
+    HotKeyConfiguration hotkeys; // the assignment in force and being edited
+    HotKeyRegistration registration;
 };

@@ -1,13 +1,17 @@
 // The Controller's slots: from the widgets to the Model and from the Model back to the widgets.
 #include "ui/Controller.h"
 
-#include "app/Application.h"
+#include "arrange/Position.h"
+#include "arrange/QScreenOverlay.h"
 #include "desktop/Geometry.h"
 #include "desktop/WindowSystem.h"
 #include "snapshots/Model.h"
+#include "ui/MyMainWindow.h"
+#include "ui/QDialogSettings.h"
 #include "ui_DialogSettings.h"
 #include "ui_MainWindow.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QUrlQuery>
@@ -15,6 +19,13 @@
 namespace {
 const QString kProductName = QStringLiteral("Brivane");
 } // namespace
+
+Controller::Controller(Model& model, MyMainWindow& mainWindow, Ui::MainWindow& mainUi, QDialogSettings& settingsDialog,
+                       Ui::DialogSettings& settingsUi, QScreenOverlay& overlay)
+    : model(model), mainWindow(mainWindow), mainUi(mainUi), settingsDialog(settingsDialog), settingsUi(settingsUi),
+      overlay(overlay)
+{
+}
 
 // ---- Links --------------------------------------------------------------------------------------
 
@@ -48,41 +59,41 @@ void Controller::OnButtonHelp()
 void Controller::OnVisitWebsite()
 {
     QDesktopServices::openUrl(HomeUrl());
-    application->GetSettingsDialog().hide();
+    settingsDialog.hide();
 }
 
 void Controller::OnFacebookShare()
 {
     QDesktopServices::openUrl(ShareUrl());
-    application->GetSettingsDialog().hide();
+    settingsDialog.hide();
 }
 
 void Controller::OnContextHelpChanged(const QString& text)
 {
-    application->GetMainUi().labelContextHelp->setText(text);
+    mainUi.labelContextHelp->setText(text);
 }
 
 // ---- Snapshots ----------------------------------------------------------------------------------
 
 void Controller::OnTakeSnapshot()
 {
-    Model::Instance().TakeSnapshot();
+    model.TakeSnapshot();
 }
 
 void Controller::OnRestoreSnapshot()
 {
-    Model::Instance().RestoreSnapshot(application->GetMainUi().pictureflowSnapshots->centerIndex());
-    application->GetMainWindow().update();
+    model.RestoreSnapshot(mainUi.pictureflowSnapshots->centerIndex());
+    mainWindow.update();
 }
 
 void Controller::OnRemoveSnapshot()
 {
-    Model::Instance().RemoveSnapshot(application->GetMainUi().pictureflowSnapshots->centerIndex());
+    model.RemoveSnapshot(mainUi.pictureflowSnapshots->centerIndex());
 }
 
 void Controller::OnSnapshotAdded(const Snapshot& snapshot)
 {
-    PictureFlow* flow = application->GetMainUi().pictureflowSnapshots;
+    PictureFlow* flow = mainUi.pictureflowSnapshots;
     flow->addSlide(snapshot.GetThumbnail());
     flow->showSlide(flow->slideCount() - 1);
     UpdateSnapshotsCounter();
@@ -90,7 +101,7 @@ void Controller::OnSnapshotAdded(const Snapshot& snapshot)
 
 void Controller::OnSnapshotRemoved(int index)
 {
-    PictureFlow* flow = application->GetMainUi().pictureflowSnapshots;
+    PictureFlow* flow = mainUi.pictureflowSnapshots;
     flow->removeSlide(index);
     flow->triggerRender();
     UpdateSnapshotsCounter();
@@ -98,28 +109,27 @@ void Controller::OnSnapshotRemoved(int index)
 
 void Controller::OnNext()
 {
-    application->GetMainUi().pictureflowSnapshots->showNext();
+    mainUi.pictureflowSnapshots->showNext();
 }
 
 void Controller::OnPrevious()
 {
-    application->GetMainUi().pictureflowSnapshots->showPrevious();
+    mainUi.pictureflowSnapshots->showPrevious();
 }
 
 void Controller::OnSnapshotMaximunNumberReached()
 {
-    application->GetMainUi().pushButtonTakeSnapshot->setEnabled(false);
+    mainUi.pushButtonTakeSnapshot->setEnabled(false);
 }
 
 void Controller::OnSnapshotMaximunNumberLeft()
 {
-    application->GetMainUi().pushButtonTakeSnapshot->setEnabled(true);
+    mainUi.pushButtonTakeSnapshot->setEnabled(true);
 }
 
 void Controller::UpdateSnapshotsCounter()
 {
-    const Model& model = Model::Instance();
-    application->GetMainUi().labelSnapshotCounter->setText(
+    mainUi.labelSnapshotCounter->setText(
         QStringLiteral("%1/%2").arg(model.GetSnapshotCount()).arg(model.GetMaximumSnapshots()));
 }
 
@@ -127,32 +137,32 @@ void Controller::UpdateSnapshotsCounter()
 
 void Controller::OnArrange()
 {
-    Model::Instance().Arrange();
+    model.Arrange();
 }
 
 void Controller::OnArrangePool()
 {
-    const bool on = application->GetMainUi().pushButtonArrangePool->isChecked();
-    Model::Instance().SetPoolArranging(on);
+    const bool on = mainUi.pushButtonArrangePool->isChecked();
+    model.SetPoolArranging(on);
     if (on)
-        arrangeModeSource = 1;
+        arrangeModeSource = ArrangeModeButton;
 }
 
 void Controller::OnManualArrangementSwitchOn(bool keysHeld)
 {
-    if (arrangeModeSource == 2 && !keysHeld) {
-        Model::Instance().SetPoolArranging(false);
+    if (arrangeModeSource == ArrangeModeKeys && !keysHeld) {
+        model.SetPoolArranging(false);
     } else if (keysHeld) {
-        Model::Instance().SetPoolArranging(true);
-        arrangeModeSource = 2;
+        model.SetPoolArranging(true);
+        arrangeModeSource = ArrangeModeKeys;
     }
 }
 
 void Controller::OnModelStatusChanged(ModelStatus status)
 {
-    application->GetMainUi().pushButtonArrangePool->setChecked(status == StatusPoolArranging);
+    mainUi.pushButtonArrangePool->setChecked(status == StatusPoolArranging);
     if (status != StatusPoolArranging)
-        application->GetScreenOverlay().hide();
+        overlay.hide();
 }
 
 void Controller::OnEscPressed() {}
@@ -166,7 +176,6 @@ void Controller::OnEnterResizingHook(WindowHandle)
 
 void Controller::OnMovingHook(WindowHandle window)
 {
-    Model& model = Model::Instance();
     // The next placement command for a window the user moved starts with its first cell again.
     if (hookStarting)
         model.ForgetPositionCycle(window);
@@ -174,10 +183,9 @@ void Controller::OnMovingHook(WindowHandle window)
         return;
     if (!IsResizableWindow(window))
         return; // fixed-size windows are never snapped
-    QScreenOverlay& overlay = application->GetScreenOverlay();
     if (hookStarting) {
         hookStarting = false;
-        hookMode = 2;
+        hookMode = HookMoving;
         overlay.show();
     }
     const QPoint pointer = WindowSystem::Current().CursorPosition();
@@ -196,66 +204,65 @@ void Controller::OnResizingHook(const ResizingInfo& info)
     if (!hookStarting)
         return;
     hookStarting = false;
-    hookMode = 1;
-    Model::Instance().ForgetPositionCycle(info.hwnd);
+    hookMode = HookResizing;
+    model.ForgetPositionCycle(info.hwnd);
 }
 
 void Controller::OnExitResizingHook(WindowHandle window)
 {
-    if (hookMode == 2) {
-        application->GetScreenOverlay().hide();
-        Model::Instance().SnapMovedWindow(window);
+    if (hookMode == HookMoving) {
+        overlay.hide();
+        model.SnapMovedWindow(window);
     }
-    hookMode = 0;
+    hookMode = HookNone;
 }
 
 // ---- Placement ----------------------------------------------------------------------------------
 
-void Controller::OnUpLeftPressed() { Model::Instance().MoveSelectedWindow(1); }
-void Controller::OnUpPressed() { Model::Instance().MoveSelectedWindow(2); }
-void Controller::OnUpRightPressed() { Model::Instance().MoveSelectedWindow(3); }
-void Controller::OnLeftPressed() { Model::Instance().MoveSelectedWindow(4); }
-void Controller::OnCenterPressed() { Model::Instance().MoveSelectedWindow(5); }
-void Controller::OnRightPressed() { Model::Instance().MoveSelectedWindow(6); }
-void Controller::OnDownLeftPressed() { Model::Instance().MoveSelectedWindow(7); }
-void Controller::OnDownPressed() { Model::Instance().MoveSelectedWindow(8); }
-void Controller::OnDownRightPressed() { Model::Instance().MoveSelectedWindow(9); }
+void Controller::OnUpLeftPressed() { model.MoveSelectedWindow(UpLeft); }
+void Controller::OnUpPressed() { model.MoveSelectedWindow(Up); }
+void Controller::OnUpRightPressed() { model.MoveSelectedWindow(UpRight); }
+void Controller::OnLeftPressed() { model.MoveSelectedWindow(Left); }
+void Controller::OnCenterPressed() { model.MoveSelectedWindow(Center); }
+void Controller::OnRightPressed() { model.MoveSelectedWindow(Right); }
+void Controller::OnDownLeftPressed() { model.MoveSelectedWindow(DownLeft); }
+void Controller::OnDownPressed() { model.MoveSelectedWindow(Down); }
+void Controller::OnDownRightPressed() { model.MoveSelectedWindow(DownRight); }
 
 void Controller::OnChangeScreenPressed()
 {
-    Model::Instance().ChangeScreen();
+    model.ChangeScreen();
 }
 
 void Controller::OnHotkeyPressed(quint32 id)
 {
-    Model::Instance().ExecuteHotkey(int(id));
+    model.ExecuteHotkey(int(id));
 }
 
 // ---- Main window and tray -----------------------------------------------------------------------
 
 void Controller::OnMouseEnters(QEvent*)
 {
-    Model& model = Model::Instance();
     if (model.GetShape() != ShapeCompact)
         model.SetShape(lastExpandedShape);
 }
 
 void Controller::OnMouseLeaves(QEvent*)
 {
-    switch (application->GetMainWindow().DockedEdge()) {
+    switch (mainWindow.DockedEdge()) {
     case MyMainWindow::EdgeNone:
         return;
     case MyMainWindow::EdgeTop:
-        Model::Instance().SetShape(ShapeTabTop);
+        model.SetShape(ShapeTabTop);
         break;
     case MyMainWindow::EdgeBottom:
-        Model::Instance().SetShape(ShapeTabBottom);
+        model.SetShape(ShapeTabBottom);
         break;
     case MyMainWindow::EdgeLeft:
-        Model::Instance().SetShape(ShapeTabLeft);
+        model.SetShape(ShapeTabLeft);
         break;
     default:
-        Model::Instance().SetShape(ShapeTabRight);
+        model.SetShape(ShapeTabRight);
         break;
     }
 }
@@ -268,8 +275,8 @@ void Controller::OnShapeChanged(Shape shape)
 
 void Controller::OnButtonClose()
 {
-    if (Model::Instance().SendToSystemTray())
-        Model::Instance().SetShape(ShapeTray);
+    if (model.SendToSystemTray())
+        model.SetShape(ShapeTray);
     else
         QApplication::closeAllWindows();
 }
@@ -280,7 +287,7 @@ void Controller::OnIconActivated(QSystemTrayIcon::ActivationReason reason)
     case QSystemTrayIcon::DoubleClick:
     case QSystemTrayIcon::Trigger:
     case QSystemTrayIcon::MiddleClick:
-        Model::Instance().SetShape(ShapeFull);
+        model.SetShape(ShapeFull);
         break;
     default:
         break; // the context menu opens by itself
@@ -289,19 +296,18 @@ void Controller::OnIconActivated(QSystemTrayIcon::ActivationReason reason)
 
 void Controller::OnTrayMenuExpand()
 {
-    Model::Instance().SetShape(ShapeFull);
+    model.SetShape(ShapeFull);
 }
 
 void Controller::OnTrayMenuQuit()
 {
     // Only visible windows are asked to close, and the main window's close asks for confirmation.
-    application->GetMainWindow().show();
+    mainWindow.show();
     QApplication::closeAllWindows();
 }
 
 void Controller::OnApplicationClosing()
 {
-    Model& model = Model::Instance();
     model.SaveSnapshots();
     model.OnExit();
 }
@@ -311,14 +317,14 @@ void Controller::OnApplicationClosing()
 void Controller::StartShortcutCapture()
 {
     capturingShortcut = true;
-    connect(&application->GetSettingsDialog(), &QDialogSettings::VirtualKeyPressed, this,
+    connect(&settingsDialog, &QDialogSettings::VirtualKeyPressed, this,
             &Controller::OnVirtualKeyPressed, Qt::UniqueConnection);
 }
 
 void Controller::StopShortcutCapture()
 {
     capturingShortcut = false;
-    disconnect(&application->GetSettingsDialog(), &QDialogSettings::VirtualKeyPressed, this,
+    disconnect(&settingsDialog, &QDialogSettings::VirtualKeyPressed, this,
                &Controller::OnVirtualKeyPressed);
 }
 
@@ -333,17 +339,18 @@ void Controller::BeginShortcutChange(QLabel* label, int action)
 
 QLabel* Controller::ShortcutLabel(int action) const
 {
-    Ui::DialogSettings& ui = application->GetSettingsUi();
+    static_assert(HotKeyConfiguration::kNextScreenAction == DownRight + 1, "the labels are in action order");
+    Ui::DialogSettings& ui = settingsUi;
     QLabel* const labels[] = {ui.labelUpLeft,   ui.labelUp,       ui.labelUpRight, ui.labelLeft,
                               ui.labelCenter,   ui.labelRight,    ui.labelDownLeft, ui.labelDown,
                               ui.labelDownRight, ui.labelChangeScreen};
-    return action >= 1 && action <= 10 ? labels[action - 1] : nullptr;
+    return action >= UpLeft && action <= HotKeyConfiguration::kNextScreenAction ? labels[action - UpLeft] : nullptr;
 }
 
 void Controller::RefreshShortcutLabels()
 {
-    const HotKeyConfiguration& hotkeys = Model::Instance().GetHotKeyConfiguration();
-    for (int action = 1; action <= 10; ++action) {
+    const HotKeyConfiguration& hotkeys = model.GetHotKeyConfiguration();
+    for (int action = UpLeft; action <= HotKeyConfiguration::kNextScreenAction; ++action) {
         const int key = hotkeys.KeyForAction(action);
         ShortcutLabel(action)->setText(key == 0 ? QStringLiteral("Not assigned") : HotKeyConfiguration::KeyName(key));
     }
@@ -351,10 +358,9 @@ void Controller::RefreshShortcutLabels()
 
 void Controller::LoadSettingsDialog()
 {
-    const Model& model = Model::Instance();
-    Ui::DialogSettings& ui = application->GetSettingsUi();
+    Ui::DialogSettings& ui = settingsUi;
     ui.checkBoxAlwaysOnTop->setChecked(model.AlwaysOnTop());
-    ui.horizontalSliderTransparencyOverlay->setValue(int(application->GetScreenOverlay().Opacity() * 100));
+    ui.horizontalSliderTransparencyOverlay->setValue(int(overlay.Opacity() * 100));
     ui.horizontalSliderTransparencyNotActive->setValue(int(model.TransparencyNotActive() * 100));
     ui.checkBoxRunAtStartup->setChecked(model.RunAtStartup());
     ui.checkBoxMinimizeToTray->setChecked(model.SendToSystemTray());
@@ -363,10 +369,9 @@ void Controller::LoadSettingsDialog()
 
 void Controller::ApplySettingsDialog()
 {
-    Model& model = Model::Instance();
-    Ui::DialogSettings& ui = application->GetSettingsUi();
+    Ui::DialogSettings& ui = settingsUi;
     model.SetAlwaysOnTop(ui.checkBoxAlwaysOnTop->checkState() == Qt::Checked);
-    application->GetScreenOverlay().SetOpacity(float(ui.horizontalSliderTransparencyOverlay->value() / 100.0));
+    overlay.SetOpacity(float(ui.horizontalSliderTransparencyOverlay->value() / 100.0));
     model.SetTransparencyNotActive(float(ui.horizontalSliderTransparencyNotActive->value() / 100.0));
     model.SetRunAtStartup(ui.checkBoxRunAtStartup->checkState() == Qt::Checked);
     model.SetSendToSystemTray(ui.checkBoxMinimizeToTray->checkState() == Qt::Checked);
@@ -376,20 +381,20 @@ void Controller::ApplySettingsDialog()
 void Controller::OnSettings()
 {
     LoadSettingsDialog();
-    application->GetSettingsDialog().show();
+    settingsDialog.show();
 }
 
 void Controller::OnSettingsApply()
 {
     ApplySettingsDialog();
-    Model::Instance().SaveConfiguration();
+    model.SaveConfiguration();
 }
 
 void Controller::OnSettingsCancel()
 {
-    const WindowHandle own = WindowHandle(application->GetMainWindow().winId());
+    const WindowHandle own = WindowHandle(mainWindow.winId());
     qDebug() << "HWND before: " << own;
-    application->GetSettingsDialog().hide();
+    settingsDialog.hide();
     qDebug() << "HWND after: " << own;
 }
 
@@ -403,7 +408,7 @@ void Controller::OnSettingsVisibilityChanged(QEvent::Type type)
 {
     if (type == QEvent::Hide) {
         StopShortcutCapture();
-        Model::Instance().RevertHotkeys();
+        model.RevertHotkeys();
     } else if (type == QEvent::Show) {
         LoadSettingsDialog();
     }
@@ -412,7 +417,7 @@ void Controller::OnSettingsVisibilityChanged(QEvent::Type type)
 void Controller::OnVirtualKeyPressed(quint32 key)
 {
     if (capturingShortcut) {
-        HotKeyConfiguration& hotkeys = Model::Instance().GetHotKeyConfiguration();
+        HotKeyConfiguration& hotkeys = model.GetHotKeyConfiguration();
         hotkeys.Reassign(hotkeys.KeyForAction(shortcutAction), int(key), shortcutAction);
         RefreshShortcutLabels();
     }
@@ -420,13 +425,13 @@ void Controller::OnVirtualKeyPressed(quint32 key)
     StopShortcutCapture();
 }
 
-void Controller::OnSettingsChangeUpLeft() { BeginShortcutChange(ShortcutLabel(1), 1); }
-void Controller::OnSettingsChangeUp() { BeginShortcutChange(ShortcutLabel(2), 2); }
-void Controller::OnSettingsChangeUpRight() { BeginShortcutChange(ShortcutLabel(3), 3); }
-void Controller::OnSettingsChangeLeft() { BeginShortcutChange(ShortcutLabel(4), 4); }
-void Controller::OnSettingsChangeCenter() { BeginShortcutChange(ShortcutLabel(5), 5); }
-void Controller::OnSettingsChangeRight() { BeginShortcutChange(ShortcutLabel(6), 6); }
-void Controller::OnSettingsChangeDownLeft() { BeginShortcutChange(ShortcutLabel(7), 7); }
-void Controller::OnSettingsChangeDown() { BeginShortcutChange(ShortcutLabel(8), 8); }
-void Controller::OnSettingsChangeDownRight() { BeginShortcutChange(ShortcutLabel(9), 9); }
-void Controller::OnSettingsChangeScreen() { BeginShortcutChange(ShortcutLabel(10), 10); }
+void Controller::OnSettingsChangeUpLeft() { BeginShortcutChange(ShortcutLabel(UpLeft), UpLeft); }
+void Controller::OnSettingsChangeUp() { BeginShortcutChange(ShortcutLabel(Up), Up); }
+void Controller::OnSettingsChangeUpRight() { BeginShortcutChange(ShortcutLabel(UpRight), UpRight); }
+void Controller::OnSettingsChangeLeft() { BeginShortcutChange(ShortcutLabel(Left), Left); }
+void Controller::OnSettingsChangeCenter() { BeginShortcutChange(ShortcutLabel(Center), Center); }
+void Controller::OnSettingsChangeRight() { BeginShortcutChange(ShortcutLabel(Right), Right); }
+void Controller::OnSettingsChangeDownLeft() { BeginShortcutChange(ShortcutLabel(DownLeft), DownLeft); }
+void Controller::OnSettingsChangeDown() { BeginShortcutChange(ShortcutLabel(Down), Down); }
+void Controller::OnSettingsChangeDownRight() { BeginShortcutChange(ShortcutLabel(DownRight), DownRight); }
+void Controller::OnSettingsChangeScreen() { BeginShortcutChange(ShortcutLabel(HotKeyConfiguration::kNextScreenAction), HotKeyConfiguration::kNextScreenAction); }

@@ -13,26 +13,38 @@
 #include <QSystemTrayIcon>
 #include <QUrl>
 
-class Application;
+class Model;
+class MyMainWindow;
+class QDialogSettings;
 class QLabel;
+class QScreenOverlay;
 class Snapshot;
+namespace Ui {
+class DialogSettings;
+class MainWindow;
+}
 
 class Controller : public QObject
 {
     Q_OBJECT
 
 public:
-    Controller() = default;
+    /// What a drag under way does: nothing yet, a resize, or a move the overlay follows.
+    enum Hook { HookNone = 0, HookResizing = 1, HookMoving = 2 };
+    /// What switched manual arrangement on last: the pencil button or Ctrl+Alt held during a drag
+    /// (only the keys' mode ends by itself when they are let go).
+    enum ArrangeSource { ArrangeModeNone = 0, ArrangeModeButton = 1, ArrangeModeKeys = 2 };
 
-    /// The application whose widgets the slots work on; set once, before any slot runs.
-    void SetApplication(Application* app) { application = app; }
+    /// The slots work on these; they all outlive the Controller.
+    Controller(Model& model, MyMainWindow& mainWindow, Ui::MainWindow& mainUi, QDialogSettings& settingsDialog,
+               Ui::DialogSettings& settingsUi, QScreenOverlay& overlay);
 
     /// Starts listening to the keys pressed in the settings dialog.
     void StartShortcutCapture();
     /// Stops listening to the settings dialog's keys.
     void StopShortcutCapture();
-    /// Prompts on `label` for a new key of `action` (1 to 10) and starts capturing; a null label
-    /// does nothing.
+    /// Prompts on `label` for a new key of `action` (a position, or the next screen) and starts
+    /// capturing; a null label does nothing.
     void BeginShortcutChange(QLabel* label, int action);
     /// Shows each action's key, or "Not assigned", in the settings dialog.
     void RefreshShortcutLabels();
@@ -43,8 +55,8 @@ public:
 
     // Drag-following state, readable for tests.
     bool HookStarting() const { return hookStarting; }
-    int HookMode() const { return hookMode; }
-    int ArrangeModeSource() const { return arrangeModeSource; }
+    Hook HookMode() const { return hookMode; }
+    ArrangeSource ArrangeModeSource() const { return arrangeModeSource; }
     Shape LastExpandedShape() const { return lastExpandedShape; }
     bool CapturingShortcut() const { return capturingShortcut; }
 
@@ -169,14 +181,21 @@ public slots:
     void OnContextHelpChanged(const QString& text);
 
 private:
-    /// The label of `action` (1 to 10) in the settings dialog.
+    /// The label of `action` (a position, or the next screen) in the settings dialog; null for
+    /// any other number.
     QLabel* ShortcutLabel(int action) const;
 
-    Application* application = nullptr;
+    Model& model;
+    MyMainWindow& mainWindow;
+    Ui::MainWindow& mainUi;
+    QDialogSettings& settingsDialog;
+    Ui::DialogSettings& settingsUi;
+    QScreenOverlay& overlay;
+
     bool hookStarting = true;
-    int hookMode = 0;
+    Hook hookMode = HookNone;
     Shape lastExpandedShape = ShapeFull;
     bool capturingShortcut = false;
     int shortcutAction = 0;
-    int arrangeModeSource = 0;
+    ArrangeSource arrangeModeSource = ArrangeModeNone;
 };

@@ -1,6 +1,7 @@
 // The main window: message dispatch, edge snapping, docking, close confirmation and transparency.
 #include "ui/MyMainWindow.h"
 
+#include "desktop/DragReportKind.h"
 #include "desktop/Geometry.h"
 #include "snapshots/Model.h"
 
@@ -36,20 +37,20 @@ void MyMainWindow::OnHotkeyMessage(quint32 id, quint32 modifiers)
 
 void MyMainWindow::OnHookReport(int kind, const ResizingInfo& info)
 {
-    if (kind < 0 || kind > 3)
+    if (kind < DragResizeStep || kind > DragMoveStep)
         return;
     emit ManualArrangementSwitchOn(Model::CtrlAltHeld());
-    switch (kind) {
-    case 0:
+    switch (DragReportKind(kind)) {
+    case DragResizeStep:
         emit ResizingHook(info);
         break;
-    case 1:
+    case DragBegins:
         emit EnterResizingHook(info.hwnd);
         break;
-    case 2:
+    case DragEnds:
         emit ExitResizingHook(info.hwnd);
         break;
-    case 3:
+    case DragMoveStep:
         emit MovingHook(info.hwnd);
         break;
     }

@@ -42,8 +42,7 @@ public slots:
     /// 2 Control): 27 is Escape and never a hotkey; any other id is reported when the modifiers
     /// share a bit with the assignment's modifier mask, and dropped otherwise.
     void OnHotkeyMessage(quint32 id, quint32 modifiers);
-    /// A drag report of another application's window: 0 resize step, 1 begins, 2 ends, 3 move
-    /// step. Each known kind first reports whether Ctrl and Alt are held, then itself; other kinds
+    /// A drag report of another application's window (a `DragReportKind`). Each known kind first reports whether Ctrl and Alt are held, then itself; other kinds
     /// are dropped.
     void OnHookReport(int kind, const ResizingInfo& info);
 

@@ -2,6 +2,7 @@
 // as the user and the platform drive them.
 #include "ShellTest.h"
 
+#include "desktop/DragReportKind.h"
 #include "desktop/HotKeyConfiguration.h"
 
 #include <QCursor>
@@ -155,7 +156,7 @@ TEST_F(ControllerTest, EnteringReturnsToTheLastFullOrCompactShape)
 
 struct Step
 {
-    enum What { Enter = 1, Move = 3, Resize = 0, Exit = 2, Pencil = 10 } what;
+    enum What { Enter = DragBegins, Move = DragMoveStep, Resize = DragResizeStep, Exit = DragEnds, Pencil = 10 } what;
     bool keys = false;
     QPoint pointer{400, 300};
 };
@@ -223,7 +224,7 @@ TEST_F(ControllerTest, DragReportsDriveManualArrangement)
         EXPECT_EQ(ui().pushButtonArrangePool->isChecked(), c.status == StatusPoolArranging);
         EXPECT_EQ(overlayBeforeExit, c.overlayBeforeExit);
         EXPECT_FALSE(OverlayShown()); // every drag ends with it hidden
-        EXPECT_EQ(app().GetController().HookMode(), 0);
+        EXPECT_EQ(app().GetController().HookMode(), Controller::HookNone);
         const PlatformRect expected = c.placed.right == 0 ? kSubjectRect : c.placed;
         EXPECT_EQ(RectOf(subject), expected);
     }
@@ -242,16 +243,16 @@ TEST_F(ControllerTest, ADragStartsThePlacementCycleAgainAndAResizeIsFollowed)
     Report(Step::Enter, subject, false, {400, 300});
     Report(Step::Move, subject, false, {400, 300});
     EXPECT_FALSE(model().PositionCycleOf(subject, cycle));
-    EXPECT_EQ(app().GetController().HookMode(), 0);
+    EXPECT_EQ(app().GetController().HookMode(), Controller::HookNone);
     Report(Step::Exit, subject, false, {400, 300});
 
     ui().pushButton_Left->click();
     Report(Step::Enter, subject, false, {400, 300});
     Report(Step::Resize, subject, false, {400, 300});
-    EXPECT_EQ(app().GetController().HookMode(), 1);
+    EXPECT_EQ(app().GetController().HookMode(), Controller::HookResizing);
     EXPECT_FALSE(model().PositionCycleOf(subject, cycle));
     Report(Step::Exit, subject, false, {400, 300});
-    EXPECT_EQ(app().GetController().HookMode(), 0);
+    EXPECT_EQ(app().GetController().HookMode(), Controller::HookNone);
 }
 
 // ---- The wiring -----------------------------------------------------------------------------------
