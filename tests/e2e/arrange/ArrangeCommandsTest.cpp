@@ -2,14 +2,9 @@
 // manager really puts the frames, read back from the server.
 #include "XTestBed.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QRect& r, std::ostream* os)
-{
-    *os << "(" << r.left() << ", " << r.top() << ", " << r.width() << " x " << r.height() << ")";
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 // without X11, naming windows and positions, the listing formats, launching by name, and the
 // running program's own window left alone by arrange, snapshot and restore.
 #include "RunningBrivane.h"
+#include "Version.h"
 #include "XTestBed.h"
 
 #include <QDir>
@@ -88,11 +89,11 @@ TEST(CommandLine, HelpAndVersionPrintWithoutADisplay)
     };
     const QString brivane = XTestBed::BrivanePath();
     const Case cases[] = {
-        {ctl, {"--version"}, 0, "brivanectl " PROJECT_VERSION "\n", nullptr},
+        {ctl, {"--version"}, 0, "brivanectl " BRIVANE_VERSION "\n", nullptr},
         {ctl, {"help", "frobnicate"}, 2, "", "no command \"frobnicate\""},
         {ctl, {"frobnicate"}, 2, "", "unknown command \"frobnicate\""},
-        {brivane, {"--version"}, 0, "brivane " PROJECT_VERSION "\n", nullptr},
-        {brivane, {"-V"}, 0, "brivane " PROJECT_VERSION "\n", nullptr},
+        {brivane, {"--version"}, 0, "brivane " BRIVANE_VERSION "\n", nullptr},
+        {brivane, {"-V"}, 0, "brivane " BRIVANE_VERSION "\n", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.program + ' ' + c.args.join(' ')).toStdString());

@@ -1,5 +1,6 @@
 // The X11 backend against a real X server, openbox and real clients, read back from the server.
-#include "XTestBed.h"
+#include "RealDesktopTest.h"
+#include "support/QtPrinters.h"
 
 #include "desktop/DesktopWindows.h"
 #include "desktop/Geometry.h"
@@ -20,45 +21,18 @@
 
 #include <cstdlib>
 
-// Rectangles in failure messages as x,y wxh rather than bytes.
-void PrintTo(const QRect& r, std::ostream* os)
-{
-    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
-}
-
 namespace {
-class X11DesktopTest : public testing::Test
+class X11DesktopTest : public RealDesktopTest
 {
 protected:
-    void StartDesktop(const XTestBed::Options& options = {})
-    {
-        bed = std::make_unique<XTestBed>(options);
-        QString error;
-        ASSERT_TRUE(bed->Start(&error)) << error.toStdString();
-        desktop = X11WindowSystem::Connect(error);
-        ASSERT_TRUE(desktop) << error.toStdString();
-        WindowSystem::SetCurrent(desktop.get());
-    }
-    void SetUp() override { StartDesktop(); }
-    void TearDown() override
-    {
-        WindowSystem::SetCurrent(nullptr);
-        desktop.reset();
-        bed.reset();
-    }
-
     PlatformRect Rect(WindowHandle w)
     {
         PlatformRect r;
         desktop->GetWindowRect(w, r);
         return r;
     }
-    static QRect ToQRect(const PlatformRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
     // Index of a window in the backend's enumeration, -1 when absent.
     int StackIndex(WindowHandle w) { return desktop->TopLevelWindows().indexOf(w); }
-
-    std::unique_ptr<XTestBed> bed;
-    std::unique_ptr<WindowSystem> desktop;
 };
 
 class X11TwoMonitorTest : public X11DesktopTest
@@ -115,7 +89,6 @@ TEST_F(X11DesktopTest, RealClientsReportTitleClassAndExecutable)
 
 TEST_F(X11DesktopTest, UntitledWindowsAndDocksAreNotManaged)
 {
-    bed.reset();
     XTestBed::Options options;
     options.dock = true;
     StartDesktop(options);
@@ -374,7 +347,6 @@ TEST_F(X11TwoMonitorTest, ScreensWorkAreasAndPicture)
 
 TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
 {
-    bed.reset();
     XTestBed::Options options;
     options.twoMonitors = true;
     StartDesktop(options);
@@ -431,9 +403,6 @@ TEST_F(X11DesktopTest, TheTestBedsDockReservesTheBottomOfEitherMonitor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dockMonitor);
-        WindowSystem::SetCurrent(nullptr);
-        desktop.reset();
-        bed.reset();
         XTestBed::Options options;
         options.twoMonitors = true;
         options.dock = true;
