@@ -99,8 +99,9 @@ void Snapshot::WaitBetweenPasses()
     loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
 }
 
-void Snapshot::Restore(WindowHandle own, const PassWait& wait)
+RestoreResult Snapshot::Restore(WindowHandle own, const PassWait& wait)
 {
+    RestoreResult result;
     // 1. The managed windows now on the desktop, topmost first.
     Snapshot live;
     live.CaptureWindows();
@@ -149,8 +150,10 @@ void Snapshot::Restore(WindowHandle own, const PassWait& wait)
     }
 
     // 4. One start per pending entry: two closed windows of one application start it twice.
-    for (int i : pending)
-        LaunchApplication(windows[i].GetExecutablePath());
+    for (int i : pending) {
+        if (LaunchApplication(windows[i].GetExecutablePath()))
+            ++result.started;
+    }
 
     // 5. Look for the new windows; each satisfies the first pending entry of its executable.
     if (!pending.isEmpty()) {
@@ -188,13 +191,18 @@ void Snapshot::Restore(WindowHandle own, const PassWait& wait)
     // windows outside the snapshot. An entry that found no window is left alone: its old handle
     // may by now name some other client's window, which a show call would even map.
     for (int i = 0; i < windows.size(); ++i) {
-        if (resolved[i] && windows[i].GetHwnd() != own)
+        if (resolved[i] && windows[i].GetHwnd() != own) {
             windows[i].Restore(kInsertAfterBottom);
+            ++result.placed;
+        }
     }
 
     // 7. Everything else that is managed goes out of the way, except the main window.
     for (const Window& orphan : orphans) {
-        if (orphan.GetHwnd() != own)
+        if (orphan.GetHwnd() != own) {
             MinimizeWindow(orphan.GetHwnd());
+            ++result.minimized;
+        }
     }
+    return result;
 }

@@ -4,6 +4,7 @@
 
 #include "desktop/Window.h"
 #include "desktop/WindowHandle.h"
+#include "snapshots/RestoreResult.h"
 
 #include <QImage>
 #include <QSize>
@@ -46,10 +47,11 @@ public:
     /// stacking; recorded windows that are gone adopt an unrecorded window of the same executable,
     /// or their application is started again and its new window adopted; every other managed
     /// window is minimised. `own` (the main window) is never moved or minimised, and the program
-    /// never starts itself. Entries get the handles of the windows they found.
+    /// never starts itself. Entries get the handles of the windows they found. Answers how many
+    /// windows were placed, applications started and windows minimised.
     /// `wait` runs between the passes that look for relaunched windows; empty means
     /// `WaitBetweenPasses`. A busy cursor shows while restore waits.
-    void Restore(WindowHandle own, const PassWait& wait = PassWait());
+    RestoreResult Restore(WindowHandle own, const PassWait& wait = PassWait());
 
     /// The program's pause between restore passes: `kRestorePassIntervalMs` during which the
     /// application repaints but takes neither user input nor socket events, so that nothing can
