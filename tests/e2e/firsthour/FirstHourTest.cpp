@@ -17,6 +17,7 @@
 
 #include <X11/keysym.h>
 
+#include <iostream>
 #include <ostream>
 
 // Rectangles in failure messages.
@@ -239,4 +240,36 @@ TEST_F(FirstHourTest, RestoreLeavesTheMainWindowWhereAndAsItIs)
     EXPECT_EQ(bed->ClientGeometry(main), moved);
 }
 
+} // namespace
+
+namespace {
+TEST_F(FirstHourTest, AFoldedTabKeepsItsSizeWhenSomethingElsePutsTheWindowBack)
+{
+    Start();
+    // Docked at the top edge, the window folds into a tab when the pointer leaves it.
+    ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(main),
+                                                    QStringLiteral("500"), QStringLiteral("0")}),
+              0);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->ClientGeometry(main).topLeft() == QPoint(500, 0); }, 10000))
+        << Text(bed->ClientGeometry(main));
+    for (const char* at : {"700 100", "1500 900"}) {
+        const QStringList xy = QString::fromLatin1(at).split(QLatin1Char(' '));
+        ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), xy[0], xy[1]}), 0);
+    }
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->ClientGeometry(main).size() == QSize(100, 20); }, 10000))
+        << Text(bed->ClientGeometry(main));
+
+    // Another program restoring a snapshot that recorded the full window asks for its old size:
+    // the tab stays a tab instead of becoming an empty box of that size.
+    ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(main),
+                                                    QStringLiteral("760"), QStringLiteral("300")}),
+              0);
+    // A move asked afterwards is handled after the resize: once it shows, the resize is settled.
+    ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(main),
+                                                    QStringLiteral("520"), QStringLiteral("0")}),
+              0);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->ClientGeometry(main).topLeft() == QPoint(520, 0); }, 10000))
+        << Text(bed->ClientGeometry(main));
+    EXPECT_EQ(bed->ClientGeometry(main).size(), QSize(100, 20));
+}
 } // namespace
