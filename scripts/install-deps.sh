@@ -12,6 +12,7 @@ packages=(
   xvfb openbox xdotool x11-utils x11-xserver-utils x11-apps xterm trayer
   fonts-dejavu-core imagemagick
   libglib2.0-bin
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -1,9 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs
-# every test (unit tests on the fake desktop, end-to-end tests on their own X servers).
+# every test (unit tests on the fake desktop, end-to-end tests on their own X servers). With
+# BRIVANE_WINDOWS=1 it then cross-builds for Windows and runs the Windows tests under Wine (the
+# toolchain is cached outside the checkout and built when missing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" Sanitize > /dev/null
-cd "$root/build-sanitize"
-ctest --output-on-failure --timeout 300 -j"$(nproc)"
+(cd "$root/build-sanitize" && ctest --output-on-failure --timeout 300 -j"$(nproc)")
+
+if [ "${BRIVANE_WINDOWS:-0}" = 1 ]; then
+  bash "$root/scripts/build-windows.sh" > /dev/null
+  bash "$root/scripts/windows-test.sh"
+fi
+
+# Short runs of the reliability campaigns (scripts/reliability/ runs them at full length): the
+# fuzz targets built with clang in a build of their own, saves killed at random moments, crafted
+# large stores, simultaneous starts, a soak of the running program, and the drag cases beside
+# two CPU hogs.
+bash "$root/scripts/reliability/fuzz.sh" 20000
+bash "$root/scripts/reliability/kill-saves.sh" 50
+bash "$root/scripts/reliability/large-store.sh"
+bash "$root/scripts/reliability/simultaneous-starts.sh" 2
+bash "$root/scripts/reliability/soak.sh" 300 30
+bash "$root/scripts/reliability/suite-stability.sh" 1 2 -R Drag

@@ -2,6 +2,7 @@
 #include "app/Application.h"
 
 #include "app/Constants.h"
+#include "desktop/DataLocation.h"
 #include "desktop/PlatformWindowSystem.h"
 #include "desktop/WindowSystem.h"
 #include "snapshots/Model.h"
@@ -10,10 +11,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QShortcut>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
@@ -278,13 +279,15 @@ void Application::ConnectSignals()
 
 QString Application::DataFolderPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QDir::separator() +
-           dataFolderName + QDir::separator();
+    return UserDataLocation() + QDir::separator() + dataFolderName + QDir::separator();
 }
 
 void Application::MakeDataFolder()
 {
-    QDir().mkpath(DataFolderPath());
+    // The user's snapshots and settings: private to the user from the moment the folder exists.
+    const QString folder = QDir::cleanPath(DataFolderPath());
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void Application::CreateInstallerMutex()

@@ -2,8 +2,8 @@
 // the wiring between the widgets, the Controller and the Model.
 #pragma once
 
-#include "app/InstanceLock.h"
-#include "app/TerminationSignals.h"
+#include "desktop/InstanceLock.h"
+#include "desktop/TerminationSignals.h"
 #include "arrange/QScreenOverlay.h"
 #include "ui/Controller.h"
 #include "ui/FocusedButtonKeys.h"

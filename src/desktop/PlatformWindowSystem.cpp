@@ -1,14 +1,34 @@
-// Backend choice: X11 where it is built, nothing elsewhere yet.
+// Backend choice: Win32 on Windows, X11 where it is built, nothing elsewhere.
 #include "desktop/PlatformWindowSystem.h"
 
-#if BRIVANE_HAVE_X11
+#if defined(Q_OS_WIN)
+#include "desktop/win32/Win32WindowSystem.h"
+#elif BRIVANE_HAVE_X11
 #include "desktop/x11/X11WindowSystem.h"
-using PlatformImpl = X11WindowSystem;
 #endif
+
+bool PrepareQtPlatform(QString& error)
+{
+#if defined(Q_OS_WIN)
+    Q_UNUSED(error);
+    return true; // Qt's Windows plugin is the only one built in
+#else
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen")) {
+        error = QStringLiteral("Brivane needs an X11 session (or XWayland): DISPLAY is not set.");
+        return false;
+    }
+    return true;
+#endif
+}
 
 std::unique_ptr<WindowSystem> CreatePlatformWindowSystem(QString& error)
 {
-#if BRIVANE_HAVE_X11
+#if defined(Q_OS_WIN)
+    Q_UNUSED(error);
+    return std::make_unique<Win32WindowSystem>();
+#elif BRIVANE_HAVE_X11
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         error = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
                     ? QStringLiteral("Brivane needs an X11 session: DISPLAY is not set.")
@@ -16,7 +36,7 @@ std::unique_ptr<WindowSystem> CreatePlatformWindowSystem(QString& error)
                                      "XWayland (DISPLAY is not set).");
         return nullptr;
     }
-    return PlatformImpl::Connect(error);
+    return X11WindowSystem::Connect(error);
 #else
     error = QStringLiteral("Brivane was built without a window-system backend for this platform.");
     return nullptr;

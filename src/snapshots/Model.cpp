@@ -97,6 +97,7 @@ bool Model::LoadSnapshots()
 {
     while (!snapshots.isEmpty())
         RemoveSnapshot(0);
+    storeLock.Lock(snapshotsPath); // held from this read to the last save
     QVector<Snapshot> loaded;
     if (!serializer.Load(loaded, snapshotsPath, maximumSnapshots))
         return false;
@@ -107,7 +108,7 @@ bool Model::LoadSnapshots()
 
 bool Model::SaveSnapshots()
 {
-    return serializer.Save(snapshots, snapshotsPath);
+    return storeLock.Lock(snapshotsPath) && serializer.Save(snapshots, snapshotsPath);
 }
 
 PlacementCommands::TileResult Model::Arrange()

@@ -15,6 +15,7 @@
 #include "snapshots/Shape.h"
 #include "snapshots/Snapshot.h"
 #include "snapshots/SnapshotsSerializer.h"
+#include "snapshots/StoreLock.h"
 
 #include <QObject>
 #include <QPair>
@@ -48,9 +49,11 @@ public:
     /// Restores the snapshot at `index` (if any), raises the main window if on top, goes idle.
     /// Answers what the restore did (nothing for an index out of range).
     RestoreResult RestoreSnapshot(int index);
-    /// Replaces the list with the store's content. False when the store could not be read.
+    /// Replaces the list with the store's content and, when no other process holds the store,
+    /// becomes its writer until the Model ends. False when the store could not be read.
     bool LoadSnapshots();
-    /// Writes the list to the store. False when it could not be written.
+    /// Writes the list to the store. False when it could not be written or another process
+    /// holds it.
     bool SaveSnapshots();
     /// Tiles the desktop's windows; takes a first snapshot when none is held. Answers how many
     /// windows were tiled and minimised.
@@ -185,6 +188,7 @@ private:
     int maximumSnapshots = 8;
     QString snapshotsPath;
     SnapshotsSerializer serializer;
+    StoreLock storeLock;
     WindowHandle selectedWindow = 0;
     QSize fullSize{760, 300};
     QSize horizontalTabSize{100, 20};

@@ -82,7 +82,14 @@ bool Snapshot::AddWindow(const Window& window)
     if (windows.contains(window))
         return false;
     windows.append(window);
+    if (!IsStorablePath(window.GetExecutablePath()))
+        windows.last().SetExecutablePath(QString());
     return true;
+}
+
+bool Snapshot::IsStorablePath(const QString& path)
+{
+    return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
 }
 
 void Snapshot::WaitBetweenPasses()
@@ -116,7 +123,8 @@ RestoreResult Snapshot::Restore(WindowHandle own, const PassWait& wait)
     QSet<WindowHandle> taken;                      // live windows that entries hold
     for (int i = 0; i < windows.size(); ++i) {
         const auto it = livePaths.constFind(windows[i].GetHwnd());
-        if (it != livePaths.constEnd() && *it == windows[i].GetExecutablePath()) {
+        // Two entries loaded with one handle cannot both hold its window.
+        if (it != livePaths.constEnd() && *it == windows[i].GetExecutablePath() && !taken.contains(it.key())) {
             resolved[i] = true;
             taken.insert(windows[i].GetHwnd());
         }
@@ -195,6 +203,13 @@ RestoreResult Snapshot::Restore(WindowHandle own, const PassWait& wait)
             windows[i].Restore(kInsertAfterBottom);
             ++result.placed;
         }
+    }
+
+    // An entry that found no window lets go of its old handle: that id may name, or soon name,
+    // a window another entry has adopted, and the store keeps one entry per handle.
+    for (int i = 0; i < windows.size(); ++i) {
+        if (!resolved[i])
+            windows[i].SetHwnd(0);
     }
 
     // 7. Everything else that is managed goes out of the way, except the main window.

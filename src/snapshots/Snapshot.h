@@ -35,8 +35,11 @@ public:
     /// Replaces the windows with the managed windows now on the desktop, topmost first, each with
     /// its owning executable (no picture).
     void CaptureWindows();
-    /// Appends a copy unless a window with the same handle is already recorded.
+    /// Appends a copy unless a window with the same handle is already recorded. A path that
+    /// cannot be stored (`IsStorablePath`) is recorded empty: such a window is never relaunched.
     bool AddWindow(const Window& window);
+    /// Whether `path` fits on the one line the store gives it: no line break.
+    static bool IsStorablePath(const QString& path);
     int WindowCount() const { return windows.size(); }
     QVector<Window>& GetWindows() { return windows; }
     const QVector<Window>& GetWindows() const { return windows; }
@@ -47,7 +50,8 @@ public:
     /// stacking; recorded windows that are gone adopt an unrecorded window of the same executable,
     /// or their application is started again and its new window adopted; every other managed
     /// window is minimised. `own` (the main window) is never moved or minimised, and the program
-    /// never starts itself. Entries get the handles of the windows they found. Answers how many
+    /// never starts itself. Entries get the handles of the windows they found; an entry that found
+    /// none is left with the null handle, so no two entries ever share a window. Answers how many
     /// windows were placed, applications started and windows minimised.
     /// `wait` runs between the passes that look for relaunched windows; empty means
     /// `WaitBetweenPasses`. A busy cursor shows while restore waits.

@@ -1,21 +1,24 @@
 // Reading and writing the snapshot store on libzip.
 #include "snapshots/SnapshotsSerializer.h"
 
+#include "desktop/AtomicFile.h"
+
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 #include <QtEndian>
+#include <QtGlobal>
 
 #include <zip.h>
 
-#include <cerrno>
-#include <fcntl.h>
+#include <cstdio>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -71,99 +74,171 @@ QImage DecodePng(const QByteArray& bytes)
     return reader.read();
 }
 
-// The entry `name` (any letter case), read whole. False, as for a missing entry, when it is not
-// there, cannot be read, or claims or inflates to more than `limit` bytes.
-bool ReadEntry(zip_t* archive, const QByteArray& name, qint64 limit, QByteArray& out)
+// How reading an entry went: a damaged entry is there but cannot be read whole (a broken
+// checksum or deflate stream, or a size over its limit).
+enum class EntryRead { Read, Missing, Damaged };
+
+EntryRead ReadIndex(zip_t* archive, zip_uint64_t index, qint64 limit, QByteArray& out)
 {
-    const zip_int64_t index = zip_name_locate(archive, name.constData(), ZIP_FL_NOCASE);
-    if (index < 0)
-        return false;
     zip_stat_t stat;
-    if (zip_stat_index(archive, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
         stat.size > zip_uint64_t(limit))
-        return false;
-    ZipFilePtr file(zip_fopen_index(archive, zip_uint64_t(index), 0));
+        return EntryRead::Damaged;
+    ZipFilePtr file(zip_fopen_index(archive, index, 0));
     if (!file)
-        return false;
+        return EntryRead::Damaged;
     out.clear();
     out.reserve(int(stat.size));
     char chunk[64 * 1024];
     for (;;) {
         const zip_int64_t n = zip_fread(file.get(), chunk, sizeof chunk);
         if (n < 0)
-            return false;
+            return EntryRead::Damaged;
         if (n == 0)
             break;
         if (out.size() + n > limit)
-            return false;
+            return EntryRead::Damaged;
         out.append(chunk, int(n));
     }
-    return zip_uint64_t(out.size()) == stat.size;
+    return zip_uint64_t(out.size()) == stat.size ? EntryRead::Read : EntryRead::Damaged;
 }
 
+// The entry `name` (any letter case), read whole, within `limit` bytes.
+EntryRead ReadEntry(zip_t* archive, const QByteArray& name, qint64 limit, QByteArray& out)
+{
+    const zip_int64_t index = zip_name_locate(archive, name.constData(), ZIP_FL_NOCASE);
+    if (index < 0)
+        return EntryRead::Missing;
+    return ReadIndex(archive, zip_uint64_t(index), limit, out);
+}
+
+// The end of an archive, where the ZIP reader looks for the central directory: the last record
+// (22 bytes), a comment of at most 65535 bytes, and the 20-byte locator of a 64-bit record.
+constexpr qint64 kTailBytes = 22 + 65535 + 20;
+
+// Whether every end-of-central-directory record the ZIP reader could take in `tail` (the last
+// bytes of an archive of `size` bytes) stays within the entry count and directory size a store
+// can have. The reader parses the whole directory of every consistent candidate before anything
+// else, so an archive crafted to list millions of entries is refused before it is opened.
+bool WithinBounds(const QByteArray& tail, qint64 size)
+{
+    const qint64 tailStart = size - tail.size();
+    const auto u16 = [&](qint64 at) { return qFromLittleEndian<quint16>(tail.constData() + at); };
+    const auto u32 = [&](qint64 at) { return qFromLittleEndian<quint32>(tail.constData() + at); };
+    for (qint64 at = tail.lastIndexOf("PK\x05\x06"); at >= 0; at = at > 0 ? tail.lastIndexOf("PK\x05\x06", at - 1) : -1) {
+        if (at + 22 > tail.size())
+            continue;
+        const qint64 position = tailStart + at;
+        const bool wide = at >= 20 && tail.mid(at - 20, 4) == QByteArray("PK\x06\x07", 4);
+        const quint32 directorySize = u32(at + 12);
+        const quint32 directoryOffset = u32(at + 16);
+        if (!wide && qint64(directoryOffset) + directorySize > position)
+            continue; // inconsistent: the reader passes over it
+        if (wide || u16(at + 8) > SnapshotsSerializer::kMaxEntries || u16(at + 10) > SnapshotsSerializer::kMaxEntries ||
+            directorySize > SnapshotsSerializer::kMaxDirectoryBytes)
+            return false;
+    }
+    return true;
+}
+
+ZipPtr OpenWithinBounds(zip_source_t* source, const QByteArray& tail, qint64 size, const QString& what)
+{
+    if (!WithinBounds(tail, size)) {
+        qWarning("Snapshot store %s refused: it lists more than %d entries or a directory over %d bytes",
+                 qUtf8Printable(what), SnapshotsSerializer::kMaxEntries, SnapshotsSerializer::kMaxDirectoryBytes);
+        zip_source_free(source);
+        return nullptr;
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    ZipPtr archive(zip_open_from_source(source, ZIP_RDONLY, &error));
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(source);
+        return nullptr;
+    }
+    if (zip_get_num_entries(archive.get(), 0) > SnapshotsSerializer::kMaxEntries)
+        return nullptr;
+    return archive;
+}
+
+// The archive at `path`, open for reading; null when it is not a regular file, not an archive, or
+// out of bounds.
+ZipPtr OpenStore(const QString& path)
+{
+    // Only a regular file: a pipe or device at the path must not block or flood the reader.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return nullptr;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const qint64 size = file.size();
+    if (!file.seek(qMax<qint64>(0, size - kTailBytes)))
+        return nullptr;
+    const QByteArray tail = file.read(kTailBytes);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, &error);
+    zip_error_fini(&error);
+    if (!source)
+        return nullptr;
+    return OpenWithinBounds(source, tail, size, path);
+}
+
+// Reads the snapshots. A damaged text loses its own snapshot only; a damaged picture leaves a
+// null one.
 void LoadFromArchive(zip_t* archive, QVector<Snapshot>& snapshots, int maximumSnapshots)
 {
     for (int i = 0; i < maximumSnapshots; ++i) {
         const QByteArray name = QByteArray::number(i);
         QByteArray bytes;
-        if (!ReadEntry(archive, name, SnapshotsSerializer::kMaxTextBytes, bytes))
-            return;
+        const EntryRead text = ReadEntry(archive, name, SnapshotsSerializer::kMaxTextBytes, bytes);
+        if (text == EntryRead::Missing)
+            break;
         Snapshot snapshot;
-        SnapshotsSerializer::ParseSnapshot(FromUtf16LittleEndian(bytes), snapshot);
-        if (!ReadEntry(archive, name + "ss", SnapshotsSerializer::kMaxPictureBytes, bytes))
-            return;
-        snapshot.GetThumbnail() = DecodePng(bytes); // a picture that does not decode stays null
+        if (text == EntryRead::Read)
+            SnapshotsSerializer::ParseSnapshot(FromUtf16LittleEndian(bytes), snapshot);
+        const EntryRead picture = ReadEntry(archive, name + "ss", SnapshotsSerializer::kMaxPictureBytes, bytes);
+        if (picture == EntryRead::Missing)
+            break;
+        if (text == EntryRead::Damaged || picture == EntryRead::Damaged) {
+            qWarning("Snapshot store: the %s of snapshot %d is damaged or too large; %s", text == EntryRead::Damaged ? "text" : "picture",
+                     i + 1, text == EntryRead::Damaged ? "that snapshot is skipped" : "it has no picture");
+        }
+        if (text == EntryRead::Damaged)
+            continue;
+        if (picture == EntryRead::Read)
+            snapshot.GetThumbnail() = DecodePng(bytes); // a picture that does not decode stays null
         snapshots.append(snapshot);
     }
 }
 
-bool WriteAll(int fd, const QByteArray& bytes)
+// The atomic write puts the new store beside the old one under this suffix and six random
+// characters (desktop/AtomicFile).
+const QString kTemporarySuffix = QStringLiteral(".saving-");
+
+// Removes what saves that were killed left behind: regular files (no links) in the store's
+// folder named after the store with the temporary suffix. Runs only under the store's lock, so
+// no other save is writing one of them.
+void RemoveLeftoverTemporaries(const QString& path)
 {
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
+    const QFileInfo store(path);
+    const QRegularExpression ours(QLatin1Char('^') + QRegularExpression::escape(store.fileName() + kTemporarySuffix) +
+                                  QStringLiteral("[A-Za-z0-9]{6}$"));
+    const QDir folder = store.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QFileInfo file(folder.filePath(name));
+        if (ours.match(name).hasMatch() && file.isFile() && !file.isSymLink())
+            QFile::remove(file.filePath());
     }
-    return true;
 }
 
-// Replaces `path` with `bytes` in one rename: a crash, a kill or a full disk leaves either the old
-// file or the new one, never a mixture. The file is readable and writable by the user only.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temporary.constData(), target.constData()) == 0;
-    if (!ok) {
-        ::unlink(temporary.constData());
-        return false;
-    }
-    // Make the rename itself durable.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
-// A file at `path` that is not a readable archive is renamed aside rather than overwritten: it may
-// be the user's only copy of their snapshots. False when it is there and could not be moved.
+// A file at `path` that is not an intact archive is renamed aside rather than overwritten: it may
+// be the user's only copy of some snapshots. False when it is there and could not be moved.
 bool KeepAsideUnreadableStore(const QString& path)
 {
     const QFileInfo info(path);
-    if ((!info.exists() && !info.isSymLink()) || SnapshotsSerializer::IsReadableStore(path))
+    if ((!info.exists() && !info.isSymLink()) || SnapshotsSerializer::IsIntactStore(path))
         return true;
     const QString base =
         path + QStringLiteral(".unreadable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -176,11 +251,23 @@ bool KeepAsideUnreadableStore(const QString& path)
 
 bool SnapshotsSerializer::IsReadableStore(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
+    return OpenStore(path) != nullptr;
+}
+
+bool SnapshotsSerializer::IsIntactStore(const QString& path)
+{
+    const ZipPtr archive = OpenStore(path);
+    if (!archive)
         return false;
-    int error = 0;
-    ZipPtr archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
-    return archive != nullptr;
+    QByteArray bytes;
+    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(archive.get(), zip_uint64_t(i), 0);
+        const bool picture = name && QByteArray(name).toLower().endsWith("ss");
+        if (ReadIndex(archive.get(), zip_uint64_t(i), picture ? kMaxPictureBytes : kMaxTextBytes, bytes) != EntryRead::Read)
+            return false;
+    }
+    return true;
 }
 
 QByteArray SnapshotsSerializer::ToArchive(const QVector<Snapshot>& snapshots)
@@ -249,17 +336,14 @@ bool SnapshotsSerializer::Save(const QVector<Snapshot>& snapshots, const QString
     const QByteArray bytes = ToArchive(snapshots);
     if (bytes.isEmpty() || !KeepAsideUnreadableStore(path))
         return false;
+    RemoveLeftoverTemporaries(path);
     return WriteFileAtomically(path, bytes);
 }
 
 bool SnapshotsSerializer::Load(QVector<Snapshot>& snapshots, const QString& path, int maximumSnapshots)
 {
     snapshots.clear();
-    // Only a regular file: a pipe or device at the path must not block or flood the reader.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return true;
-    int error = 0;
-    ZipPtr archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
+    const ZipPtr archive = OpenStore(path);
     if (archive)
         LoadFromArchive(archive.get(), snapshots, maximumSnapshots);
     return true;
@@ -271,14 +355,12 @@ void SnapshotsSerializer::LoadFromBytes(QVector<Snapshot>& snapshots, const QByt
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* memory = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
-    ZipPtr archive(memory ? zip_open_from_source(memory, ZIP_RDONLY, &error) : nullptr);
     zip_error_fini(&error);
-    if (!archive) {
-        if (memory)
-            zip_source_free(memory);
+    if (!memory)
         return;
-    }
-    LoadFromArchive(archive.get(), snapshots, maximumSnapshots);
+    const ZipPtr archive = OpenWithinBounds(memory, bytes.right(kTailBytes), bytes.size(), QStringLiteral("(in memory)"));
+    if (archive)
+        LoadFromArchive(archive.get(), snapshots, maximumSnapshots);
 }
 
 QString SnapshotsSerializer::SnapshotToText(const Snapshot& snapshot)
@@ -303,7 +385,7 @@ QString SnapshotsSerializer::WindowToText(const Window& window)
         << p.ptMinPosition.x << ' ' << p.ptMinPosition.y << ' ' << p.rcNormalPosition.left << ' '
         << p.rcNormalPosition.top << ' ' << p.rcNormalPosition.right << ' ' << p.rcNormalPosition.bottom << ' '
         << p.showCmd << '\n'
-        << window.GetExecutablePath() << '\n';
+        << (Snapshot::IsStorablePath(window.GetExecutablePath()) ? window.GetExecutablePath() : QString()) << '\n';
     out.flush();
     return text;
 }
@@ -312,6 +394,11 @@ void SnapshotsSerializer::ParseSnapshot(const QString& text, Snapshot& snapshot)
 {
     QString source = text;
     QTextStream in(&source, QIODevice::ReadOnly);
+    // The handles read so far, for a duplicate check in constant time. An entry that found no
+    // window at its last restore holds no handle; every one of those is kept.
+    QSet<WindowHandle> handles;
+    for (const Window& window : snapshot.GetWindows())
+        handles.insert(window.GetHwnd());
     for (;;) {
         in.skipWhiteSpace();
         if (in.atEnd())
@@ -336,7 +423,11 @@ void SnapshotsSerializer::ParseSnapshot(const QString& text, Snapshot& snapshot)
             p.ptMinPosition.y >> p.rcNormalPosition.left >> p.rcNormalPosition.top >> p.rcNormalPosition.right >>
             p.rcNormalPosition.bottom >> p.showCmd;
         in.readLine(); // the rest of the placement line
-        window.SetExecutablePath(in.readLine());
-        snapshot.AddWindow(window);
+        const QString path = in.readLine();
+        window.SetExecutablePath(Snapshot::IsStorablePath(path) ? path : QString());
+        if (window.GetHwnd() == 0 || !handles.contains(window.GetHwnd())) {
+            handles.insert(window.GetHwnd());
+            snapshot.GetWindows().append(window);
+        }
     }
 }

@@ -8,6 +8,8 @@
 inline void InstallFuzzDesktop()
 {
     static FakeWindowSystem* desktop = [] {
+        // Warnings about damaged inputs are expected by the million; they would only slow the run.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         auto* fake = new FakeWindowSystem();
         WindowSystem::SetCurrent(fake);
         return fake;

@@ -5,6 +5,7 @@
 #include "app/ctl/CtlSupport.h"
 #include "snapshots/Model.h"
 #include "snapshots/SnapshotsSerializer.h"
+#include "snapshots/StoreLock.h"
 
 #include <QFileInfo>
 
@@ -35,9 +36,23 @@ bool LoadExisting(Model& model, const QString& store, int& rc)
     return true;
 }
 
+// Commands that write the store refuse one that another process holds: the running program
+// writes its own list over it when it exits.
+bool RefuseHeldStore(const QString& store, int& rc)
+{
+    if (!StoreLock::IsHeldElsewhere(store))
+        return false;
+    rc = CtlFail(store + QStringLiteral(" is in use by a running Brivane, which writes it when it exits; "
+                                        "quit Brivane first"));
+    return true;
+}
+
 // Captures the desktop and appends it; with the store full, its oldest snapshot makes room.
 int Take(Model& model, const QString& store)
 {
+    int rc = kCtlSuccess;
+    if (RefuseHeldStore(store, rc))
+        return rc;
     if (QFileInfo(store).exists() && !SnapshotsSerializer::IsReadableStore(store))
         CtlErr() << "brivanectl: " << store << " is not a snapshot store; it is kept aside as "
                  << QFileInfo(store).fileName() << ".unreadable-…" << Qt::endl;
@@ -66,7 +81,7 @@ int List(Model& model, const QString& store)
 int Restore(Model& model, const QString& store, int index)
 {
     int rc = kCtlSuccess;
-    if (!LoadExisting(model, store, rc))
+    if (RefuseHeldStore(store, rc) || !LoadExisting(model, store, rc))
         return rc;
     if (index < 0 || index >= model.GetSnapshotCount())
         return CtlFail(QStringLiteral("no snapshot %1 in %2 (it holds %3)").arg(index).arg(store).arg(model.GetSnapshotCount()));

@@ -2,7 +2,7 @@
 #include "XTestBed.h"
 
 #include "app/Constants.h"
-#include "app/InstanceLock.h"
+#include "desktop/InstanceLock.h"
 
 #include <gtest/gtest.h>
 

@@ -133,4 +133,21 @@ TEST_F(ShellE2eTest, TheExitQuestionAnsweredNoKeepsTheProgram)
     EXPECT_EQ(StoredSnapshots(), 1);
 }
 
+TEST_F(ShellE2eTest, BrivanectlLeavesTheStoreOfTheRunningProgramAlone)
+{
+    Start();
+    const QString store = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/VarnelStudio/Brivane/snapshots");
+    for (const QStringList& args : {QStringList{QStringLiteral("take"), store}, QStringList{QStringLiteral("restore"), store, QStringLiteral("0")}}) {
+        QString out, err;
+        EXPECT_EQ(bed->Run(XTestBed::BrivanectlPath(), QStringList{QStringLiteral("snapshot")} + args, &out, &err), 1);
+        EXPECT_TRUE(err.contains(QLatin1String("in use by a running Brivane"))) << qPrintable(err);
+    }
+    CloseAndConfirm();
+    EXPECT_EQ(StoredSnapshots(), 1); // the program's own first snapshot, nothing lost or mixed in
+    QString out, err;
+    EXPECT_EQ(bed->Run(XTestBed::BrivanectlPath(), {QStringLiteral("snapshot"), QStringLiteral("take"), store}, &out, &err), 0)
+        << qPrintable(err);
+    EXPECT_EQ(StoredSnapshots(), 2);
+}
+
 } // namespace

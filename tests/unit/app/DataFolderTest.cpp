@@ -2,9 +2,12 @@
 #include "app/Application.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,6 +23,9 @@ TEST(DataFolder, IsCreatedWithMissingParentsUnderTheUserDataLocation)
     EXPECT_FALSE(QDir(path).exists());
     Application::MakeDataFolder();
     EXPECT_TRUE(QDir(path).exists());
+    struct stat info;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u); // it holds the user's snapshots and settings
     Application::MakeDataFolder(); // an existing folder is fine
     EXPECT_TRUE(QDir(path).exists());
 }

@@ -1,5 +1,5 @@
 // Named locks: held while their holder lives, taken over from a holder that died.
-#include "app/InstanceLock.h"
+#include "desktop/InstanceLock.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -2,11 +2,15 @@
 // waits, where windows end up and in which stacking, and what is never touched.
 #include "desktop/DesktopWindows.h"
 #include "snapshots/Snapshot.h"
+#include "snapshots/SnapshotsSerializer.h"
 
 #include "support/FakeDesktopTest.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -195,6 +199,55 @@ TEST_F(RestoreTest, AHandleNowNamingAnotherApplicationsWindowIsNotTheRecordedWin
     EXPECT_NE(newClock, clock);
     EXPECT_EQ(W(newClock).rect, (PlatformRect{0, 0, 200, 200}));
     EXPECT_EQ(W(clock).showState, kShowMinimized); // the other window is outside the snapshot
+}
+
+TEST_F(RestoreTest, NoTwoEntriesShareAHandleAndSaveThenLoadKeepsEveryEntry)
+{
+    // The clock and one xeyes window are recorded; both close, and the server gives the clock's
+    // id to a new xeyes window. The recorded xeyes adopts it; the clock, not startable, finds
+    // nothing and must not keep the id as well.
+    const WindowHandle clock = AddAppWindow(QStringLiteral("xclock"), PlatformRect{0, 0, 200, 200}, kXclock);
+    const WindowHandle eyes = AddAppWindow(QStringLiteral("xeyes"), PlatformRect{300, 0, 400, 100}, QStringLiteral("/usr/bin/xeyes"));
+    const WindowHandle term = AddAppWindow(QStringLiteral("xterm"), PlatformRect{0, 300, 400, 600}, kXterm);
+    Snapshot snapshot = Record();
+    desktop.RemoveWindow(clock);
+    desktop.RemoveWindow(eyes);
+    FakeWindow reused;
+    reused.hwnd = clock;
+    reused.title = QStringLiteral("xeyes");
+    reused.pid = 90;
+    desktop.AddProcess(90, QStringLiteral("/usr/bin/xeyes"));
+    desktop.AddWindow(reused);
+    Restore(snapshot);
+
+    QHash<WindowHandle, QString> holders;
+    for (const Window& entry : snapshot.GetWindows()) {
+        if (entry.GetHwnd() != 0) {
+            EXPECT_FALSE(holders.contains(entry.GetHwnd())) << "0x" << std::hex << entry.GetHwnd() << " is held twice";
+            holders.insert(entry.GetHwnd(), entry.GetExecutablePath());
+        }
+    }
+    EXPECT_EQ(holders.value(clock), QStringLiteral("/usr/bin/xeyes"));
+    EXPECT_EQ(holders.value(term), kXterm);
+    EXPECT_EQ(holders.size(), 2); // the clock's entry holds no window
+
+    Snapshot loaded;
+    SnapshotsSerializer::ParseSnapshot(SnapshotsSerializer::SnapshotToText(snapshot), loaded);
+    ASSERT_EQ(loaded.WindowCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(loaded.GetWindows()[i].GetExecutablePath(), snapshot.GetWindows()[i].GetExecutablePath());
+
+    // The next restore starts the clock again instead of taking some window for it.
+    FakeWindow started;
+    started.title = QStringLiteral("xclock");
+    desktop.AddLaunchable(kXclock, started);
+    Restore(loaded);
+    EXPECT_EQ(Launches(), QStringList{QStringLiteral("StartProcess(/usr/bin/xclock)")});
+    const auto clockEntry = std::find_if(loaded.GetWindows().cbegin(), loaded.GetWindows().cend(),
+                                         [](const Window& w) { return w.GetExecutablePath() == kXclock; });
+    ASSERT_NE(clockEntry, loaded.GetWindows().cend());
+    EXPECT_NE(clockEntry->GetHwnd(), 0u);
+    EXPECT_NE(clockEntry->GetHwnd(), clock);
 }
 
 struct OwnPathCase

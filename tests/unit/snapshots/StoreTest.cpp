@@ -206,6 +206,17 @@ def claim(name, size):
                 data[at + sizeat:at + sizeat + 4] = struct.pack('<I', size)
             at = data.find(sig, at + 4)
     open(path, 'wb').write(bytes(data))
+def flip(name):
+    # change one byte in the middle of the stored data of `name`
+    data = bytearray(open(path, 'rb').read())
+    at = data.find(b'PK\x03\x04')
+    while at >= 0:
+        size, namelen, extralen = struct.unpack('<IHH', data[at + 18:at + 22] + data[at + 26:at + 30])
+        if data[at + 30:at + 30 + namelen] == name.encode():
+            start = at + 30 + namelen + extralen
+            data[start + size // 2] ^= 0x55
+        at = data.find(b'PK\x03\x04', at + 4)
+    open(path, 'wb').write(bytes(data))
 entries, post = ENTRIES
 with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
     for name, data in entries: z.writestr(name, data)
@@ -252,7 +263,13 @@ INSTANTIATE_TEST_SUITE_P(Archives, StoreLoadTest, testing::Values(
     LoadCase{"TextOverTheLimit", "([('0', T(W % 1 + 'end' + ' ' * (2 * 1024 * 1024))), ('0ss', P)], lambda: None)", 0},
     LoadCase{"TextClaimsAnAbsurdSize", "([('0', T('end')), ('0ss', P)], lambda: claim('0', 0x7fffffff))", 0},
     LoadCase{"TextInflatesPastItsClaim", "([('0', T(W % 1 + 'end')), ('0ss', P)], lambda: claim('0', 8))", 0},
-    LoadCase{"PictureClaimsAnAbsurdSize", "([('0', T('end')), ('0ss', P), ('1', T('end')), ('1ss', P)], lambda: claim('1ss', 0xfffffff0))", 1},
+    LoadCase{"PictureClaimsAnAbsurdSize", "([('0', T('end')), ('0ss', P), ('1', T('end')), ('1ss', P)], lambda: claim('1ss', 0xfffffff0))", 2},
+    // A damaged entry costs its own snapshot (text) or picture, never the snapshots after it.
+    LoadCase{"DamagedTextLosesOnlyItsSnapshot", "([('0', T(W % 1 + 'end')), ('0ss', P), ('1', T(W % 2 + W % 3 + 'end')), ('1ss', P), ('2', T('end')), ('2ss', P)], lambda: flip('1'))", 2, 1},
+    LoadCase{"DamagedPictureIsNull", "([('0', T(W % 1 + 'end')), ('0ss', P), ('1', T('end')), ('1ss', P)], lambda: flip('0ss'))", 2, 1, true},
+    // Refused whole before the directory is read: a store never needs so many entries or names.
+    LoadCase{"TooManyEntries", "([('0', T('end')), ('0ss', P)] + [('x%d' % i, b'') for i in range(2000)], lambda: None)", 0},
+    LoadCase{"DirectoryTooLarge", "([('0', T('end')), ('0ss', P)] + [('%d' % i + 'x' * 60000, b'') for i in range(5)], lambda: None)", 0},
     LoadCase{"NotAnArchive", "([], lambda: open(path, 'wb').write(b'this is not a zip file at all' * 10))", 0},
     LoadCase{"EmptyFile", "([], lambda: open(path, 'wb').close())", 0}),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
@@ -378,6 +395,135 @@ TEST_F(StoreTest, UnreadableStoreIsKeptAsideNotOverwritten)
     QVector<Snapshot> loaded;
     serializer.Load(loaded, Store());
     EXPECT_EQ(loaded.size(), 2);
+}
+
+struct DamageCase
+{
+    const char* name;
+    const char* damage; // Python, on the archive at `path` holding entries 0, 0ss, 1, 1ss
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DamagedStoreTest : public StoreTest, public testing::WithParamInterface<DamageCase>
+{
+};
+
+// A store that still opens but lost something is kept aside like an unreadable one: the next save
+// writes only what was loaded, and the damaged copy may still be repaired.
+TEST_P(DamagedStoreTest, IsKeptAsideBeforeTheNextSave)
+{
+    Snapshot one;
+    Window w = MakeWindow(0x10, PlatformRect{0, 0, 10, 10}, 1, QStringLiteral("/usr/bin/xterm"));
+    for (int i = 0; i < 40; ++i) {
+        w.SetHwnd(WindowHandle(0x10 + i));
+        one.AddWindow(w);
+    }
+    one.GetThumbnail() = Picture(Qt::red);
+    ASSERT_TRUE(serializer.Save({one, one}, Store()));
+    RunPython(QStringLiteral(R"(
+import sys, struct, zipfile
+path = sys.argv[1]
+data = bytearray(open(path, 'rb').read())
+def start(name):
+    at = data.find(b'PK\x03\x04')
+    while at >= 0:
+        size, namelen, extralen = struct.unpack('<IHH', data[at + 18:at + 22] + data[at + 26:at + 30])
+        if data[at + 30:at + 30 + namelen] == name.encode():
+            return at + 30 + namelen + extralen, size
+        at = data.find(b'PK\x03\x04', at + 4)
+DAMAGE
+open(path, 'wb').write(bytes(data))
+)").replace(QStringLiteral("DAMAGE"), QString::fromUtf8(GetParam().damage)), {Store()});
+    QFile file(Store());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll();
+    file.close();
+    ASSERT_TRUE(SnapshotsSerializer::IsReadableStore(Store()));
+    EXPECT_FALSE(SnapshotsSerializer::IsIntactStore(Store()));
+
+    QVector<Snapshot> loaded;
+    serializer.Load(loaded, Store());
+    ASSERT_TRUE(serializer.Save(loaded, Store()));
+
+    const QStringList files = Files();
+    ASSERT_EQ(files.size(), 2) << qPrintable(files.join(QLatin1Char(' ')));
+    ASSERT_TRUE(files[1].startsWith(QStringLiteral("snapshots.unreadable-")));
+    QFile aside(dir.filePath(files[1]));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), damaged);
+    EXPECT_TRUE(SnapshotsSerializer::IsIntactStore(Store()));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest, testing::Values(
+    DamageCase{"FlippedTextByte", "at, size = start('1'); data[at + size // 2] ^= 0x55"},
+    DamageCase{"FlippedPictureByte", "at, size = start('0ss'); data[at + size // 2] ^= 0x55"},
+    DamageCase{"WrongChecksum", "at, size = start('0'); data[at + 14] ^= 0xff\n"
+                                "cd = data.find(b'PK\\x01\\x02'); data[cd + 16] ^= 0xff"}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(StoreTest, SaveRemovesWhatKilledSavesLeftAndNothingElse)
+{
+    const QStringList leftovers = {QStringLiteral("snapshots.saving-Ab12Cd"), QStringLiteral("snapshots.saving-000000")};
+    const QStringList others = {
+        QStringLiteral("snapshots.saving-Ab12C"),  QStringLiteral("snapshots.saving-Ab12Cde"),
+        QStringLiteral("snapshots.backup"),        QStringLiteral("other.saving-Ab12Cd"),
+        QStringLiteral("snapshots.saving-Ab.2Cd"), QStringLiteral("snapshots.unreadable-20260101-000000"),
+    };
+    for (const QString& name : leftovers + others) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PK");
+    }
+    // A link with our pattern may point anywhere: it is not ours to remove.
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("other.saving-Ab12Cd")), dir.filePath(QStringLiteral("snapshots.saving-link00"))));
+
+    ASSERT_TRUE(serializer.Save({Snapshot()}, Store()));
+
+    QStringList expected = others + QStringList{QStringLiteral("snapshots"), QStringLiteral("snapshots.saving-link00")};
+    expected.sort();
+    QStringList files = Files();
+    files.sort();
+    EXPECT_EQ(files, expected);
+}
+
+// A path is one line of the window block: a path with a line break would turn its tail into
+// blocks of its own. Such a window is recorded without a path, so it is never started again.
+TEST_F(StoreTest, PathWithALineBreakIsRecordedEmpty)
+{
+    AddPrimaryScreen();
+    for (const QString& path : {QStringLiteral("/tmp/x\nend"), QStringLiteral("/tmp/x\nwindow\n1 2 3 4\n0x99\n1\n"),
+                                QStringLiteral("/tmp/x\r\n"), QStringLiteral("\n")}) {
+        SCOPED_TRACE(qPrintable(path));
+        const WindowHandle odd = AddAppWindow(QStringLiteral("odd"), PlatformRect{0, 0, 100, 100}, path);
+        const WindowHandle next = AddAppWindow(QStringLiteral("next"), PlatformRect{0, 0, 100, 100}, QStringLiteral("/usr/bin/xterm"));
+        Snapshot snapshot;
+        snapshot.CaptureWindows();
+        ASSERT_EQ(snapshot.WindowCount(), 2);
+
+        const QString text = SnapshotsSerializer::SnapshotToText(snapshot);
+        EXPECT_EQ(text.count(QLatin1Char('\n')), 12);
+        EXPECT_FALSE(text.contains(QLatin1Char('\r')));
+        Snapshot loaded;
+        SnapshotsSerializer::ParseSnapshot(text, loaded);
+        ASSERT_EQ(loaded.WindowCount(), 2);
+        for (const Window& window : loaded.GetWindows()) {
+            const bool isOdd = window.GetHwnd() == odd;
+            EXPECT_TRUE(isOdd || window.GetHwnd() == next);
+            EXPECT_EQ(window.GetExecutablePath(), isOdd ? QString() : QStringLiteral("/usr/bin/xterm"));
+        }
+        // Even a window recorded elsewhere with such a path is written as six lines.
+        Window direct = snapshot.GetWindows()[0];
+        direct.SetExecutablePath(path);
+        EXPECT_EQ(SnapshotsSerializer::WindowToText(direct).count(QLatin1Char('\n')), 6);
+        desktop.RemoveWindow(odd);
+        desktop.RemoveWindow(next);
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // A signal handler may only do async-signal-safe things: it writes the signal number into a pipe,
 // and the event loop reads it from there.
-#include "app/TerminationSignals.h"
+#include "desktop/TerminationSignals.h"
 
 #include <QSocketNotifier>
 
@@ -31,30 +31,33 @@ void SetAction(void (*handler)(int))
 }
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
+struct TerminationSignals::Watch
 {
-    if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    int pipe[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> notifier;
+};
+
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent), watch(std::make_unique<Watch>())
+{
+    if (::pipe2(watch->pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    writeEnd = pipe[1];
-    notifier = new QSocketNotifier(pipe[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &TerminationSignals::OnReadable);
+    writeEnd = watch->pipe[1];
+    watch->notifier = std::make_unique<QSocketNotifier>(watch->pipe[0], QSocketNotifier::Read);
+    connect(watch->notifier.get(), &QSocketNotifier::activated, this, [this] {
+        unsigned char byte = 0;
+        while (::read(watch->pipe[0], &byte, 1) == 1)
+            emit Received(byte);
+    });
     SetAction(OnSignal);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    if (pipe[0] < 0)
+    if (watch->pipe[0] < 0)
         return;
     SetAction(SIG_DFL);
     writeEnd = -1;
-    delete notifier;
-    ::close(pipe[0]);
-    ::close(pipe[1]);
-}
-
-void TerminationSignals::OnReadable()
-{
-    unsigned char byte = 0;
-    while (::read(pipe[0], &byte, 1) == 1)
-        emit Received(byte);
+    watch->notifier.reset();
+    ::close(watch->pipe[0]);
+    ::close(watch->pipe[1]);
 }

@@ -1,8 +1,7 @@
 // A named lock held for the life of the process that another process can test; a lock left by a
-// crashed holder is taken over.
+// crashed holder is taken over. A lock file on POSIX, a named mutex on Windows.
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
 #include <memory>
@@ -10,10 +9,14 @@
 class InstanceLock
 {
 public:
-    /// The lock file for `name` in the user's runtime directory.
+    /// Where the lock for `name` lives: a lock file in the user's runtime directory (POSIX), the
+    /// name of the mutex in the log-on session's namespace (Windows).
     static QString PathFor(const QString& name);
 
     explicit InstanceLock(const QString& name);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
 
     /// Takes the lock unless a live process holds it. True when this process holds it now.
     bool TryAcquire();
@@ -22,5 +25,7 @@ public:
     static bool IsHeld(const QString& name);
 
 private:
-    std::unique_ptr<QLockFile> lock;
+    struct Held;
+    QString name;
+    std::unique_ptr<Held> held;
 };

@@ -1,7 +1,8 @@
 // Named locks on QLockFile, judged stale only when their holder is gone.
-#include "app/InstanceLock.h"
+#include "desktop/InstanceLock.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -15,15 +16,22 @@ QString InstanceLock::PathFor(const QString& name)
     return dir + QLatin1Char('/') + name + QStringLiteral(".lock");
 }
 
-InstanceLock::InstanceLock(const QString& name) : lock(std::make_unique<QLockFile>(PathFor(name)))
+struct InstanceLock::Held
+{
+    QLockFile file;
+};
+
+InstanceLock::InstanceLock(const QString& name) : name(name), held(new Held{QLockFile(PathFor(name))})
 {
     // A running holder keeps its lock however old it is; only a dead holder's lock is stale.
-    lock->setStaleLockTime(0);
+    held->file.setStaleLockTime(0);
 }
+
+InstanceLock::~InstanceLock() = default;
 
 bool InstanceLock::TryAcquire()
 {
-    return lock->isLocked() || lock->tryLock(0);
+    return held->file.isLocked() || held->file.tryLock(0);
 }
 
 bool InstanceLock::IsHeld(const QString& name)

@@ -1,0 +1,110 @@
+// A small Win32 program whose windows the backend tests act on from another process.
+//   brivane-win32-testwindow [--class NAME] [--title TEXT] [--owned TITLE] [--fixed]
+//                            [--rect X Y W H] [--colour RRGGBB] [--mutex NAME]
+// Shows a top-level window of class NAME (default "BrivaneTestWindow") without activating it,
+// painted in one colour; --owned adds a second window owned by the first (class NAME + "Owned");
+// --fixed leaves out the sizing border; --mutex holds a named mutex while the program runs. The
+// program ends when its main window is closed.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+namespace {
+COLORREF colour = RGB(40, 160, 90);
+HWND mainWindow = nullptr;
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(hwnd, &paint);
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &paint.rcPaint, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    case WM_DESTROY:
+        if (hwnd == mainWindow)
+            PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+ATOM RegisterClassNamed(HINSTANCE instance, const std::wstring& name)
+{
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.lpszClassName = name.c_str();
+    return RegisterClassExW(&windowClass);
+}
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+{
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    std::wstring className = L"BrivaneTestWindow";
+    std::wstring title = L"Brivane test window";
+    std::wstring ownedTitle;
+    std::wstring mutexName;
+    DWORD style = WS_OVERLAPPEDWINDOW;
+    int x = 100, y = 100, width = 300, height = 200;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == L"--class" && hasValue)
+            className = argv[++i];
+        else if (option == L"--title" && hasValue)
+            title = argv[++i];
+        else if (option == L"--owned" && hasValue)
+            ownedTitle = argv[++i];
+        else if (option == L"--fixed")
+            style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+        else if (option == L"--colour" && hasValue) {
+            const unsigned long rgb = std::wcstoul(argv[++i], nullptr, 16);
+            colour = RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+        } else if (option == L"--mutex" && hasValue)
+            mutexName = argv[++i];
+        else if (option == L"--rect" && i + 4 < argc) {
+            x = _wtoi(argv[++i]);
+            y = _wtoi(argv[++i]);
+            width = _wtoi(argv[++i]);
+            height = _wtoi(argv[++i]);
+        }
+    }
+    LocalFree(argv);
+
+    if (!mutexName.empty() && !CreateMutexW(nullptr, FALSE, mutexName.c_str()))
+        return 2;
+    const std::wstring ownedClass = className + L"Owned";
+    if (!RegisterClassNamed(instance, className) || !RegisterClassNamed(instance, ownedClass))
+        return 2;
+    mainWindow = CreateWindowExW(0, className.c_str(), title.c_str(), style, x, y, width, height, nullptr, nullptr,
+                                 instance, nullptr);
+    if (!mainWindow)
+        return 2;
+    ShowWindow(mainWindow, SW_SHOWNOACTIVATE);
+    if (!ownedTitle.empty()) {
+        HWND owned = CreateWindowExW(0, ownedClass.c_str(), ownedTitle.c_str(), WS_OVERLAPPEDWINDOW, x + 40, y + 40,
+                                     width / 2, height / 2, mainWindow, nullptr, instance, nullptr);
+        if (!owned)
+            return 2;
+        ShowWindow(owned, SW_SHOWNOACTIVATE);
+    }
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
