@@ -3,6 +3,7 @@
 // directly with _NET_MOVERESIZE_WINDOW, measured alternately in one run on one X session.
 #include "RunningBrivane.h"
 #include "XTestBed.h"
+#include "desktop/x11/X11Reply.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -22,12 +23,6 @@
 
 namespace {
 
-struct FreeDeleter
-{
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
 // The client's own size after a move: its width tells the cells of the Left cycle apart.
 class Observer
 {
@@ -36,7 +31,7 @@ public:
     {
         const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
-        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+        X11GeometryRequest g(connection, window);
         width = g ? g->width : 0;
     }
     /// Waits for a ConfigureNotify of the window that changes its width; false on timeout.
@@ -116,15 +111,14 @@ int Run(int presses)
     const xcb_window_t root = bed.Root();
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
     const auto keycode = [&](xcb_keysym_t keysym) {
-        Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym));
+        X11Owned<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym));
         return codes ? codes.get()[0] : xcb_keycode_t(0);
     };
     const xcb_keycode_t control = keycode(XK_Control_L), alt = keycode(XK_Alt_L), keypad4 = keycode(XK_KP_4);
     xcb_key_symbols_free(symbols);
-    Reply<xcb_intern_atom_reply_t> moveResize(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 22, "_NET_MOVERESIZE_WINDOW"), nullptr));
+    X11Pending<xcb_intern_atom, xcb_intern_atom_reply> moveResize(c, uint8_t(0), uint16_t(22), "_NET_MOVERESIZE_WINDOW");
     Observer observer(c, subject);
-    Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    X11Pending<xcb_get_input_focus, xcb_get_input_focus_reply>(c).get(); // the mask is in effect
 
     const auto fake = [&](uint8_t type, xcb_keycode_t key) { xcb_test_fake_input(c, type, key, XCB_CURRENT_TIME, root, 0, 0, 0); };
     const auto pressHotkey = [&] {

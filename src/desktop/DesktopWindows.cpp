@@ -3,6 +3,8 @@
 
 #include "desktop/WindowSystem.h"
 
+#include <algorithm>
+
 namespace {
 QString ownExecutableName;
 
@@ -27,14 +29,46 @@ bool IsManagedWindow(WindowHandle window)
     return !IsShellClass(ws.ClassName(window));
 }
 
+bool IsManagedWindow(const WindowDescription& window)
+{
+    return window.handle != 0 && window.visible && !window.title.isEmpty() && !IsShellClass(window.className);
+}
+
+QVector<WindowDescription> DescribeManagedWindows()
+{
+    WindowSystem& ws = WindowSystem::Current();
+    QVector<WindowDescription> managed = ws.DescribeWindows(ws.TopLevelWindows());
+    managed.erase(std::remove_if(managed.begin(), managed.end(),
+                                 [](const WindowDescription& d) { return !IsManagedWindow(d); }),
+                  managed.end());
+    return managed;
+}
+
 QVector<WindowHandle> ManagedWindows()
 {
     QVector<WindowHandle> managed;
-    for (WindowHandle window : WindowSystem::Current().TopLevelWindows()) {
-        if (IsManagedWindow(window))
-            managed.append(window);
-    }
+    for (const WindowDescription& d : DescribeManagedWindows())
+        managed.append(d.handle);
     return managed;
+}
+
+Window RecordOf(const WindowDescription& d)
+{
+    Window record;
+    record.SetHwnd(d.handle);
+    record.SetRect(d.rect);
+    record.GetPlacement() = d.placement;
+    record.SetShowState(record.GetPlacement().showCmd);
+    record.SetExecutablePath(d.executablePath);
+    return record;
+}
+
+QVector<Window> ReadManagedWindows()
+{
+    QVector<Window> records;
+    for (const WindowDescription& d : DescribeManagedWindows())
+        records.append(RecordOf(d));
+    return records;
 }
 
 QString ExecutablePathOf(WindowHandle window)

@@ -1,6 +1,8 @@
 // Which desktop windows the program manages, and which executable owns a window.
 #pragma once
 
+#include "desktop/Window.h"
+#include "desktop/WindowDescription.h"
 #include "desktop/WindowHandle.h"
 
 #include <QString>
@@ -9,8 +11,16 @@
 /// A window the program records, arranges and restores: not null, visible (minimised counts),
 /// with a non-empty title, and not the task bar or desktop window.
 bool IsManagedWindow(WindowHandle window);
+/// The same filter on a window already read.
+bool IsManagedWindow(const WindowDescription& window);
 /// Every top-level window that passes `IsManagedWindow`, topmost first.
 QVector<WindowHandle> ManagedWindows();
+/// Every managed window as read in one batch with all it shows, topmost first.
+QVector<WindowDescription> DescribeManagedWindows();
+/// The record a description reads as.
+Window RecordOf(const WindowDescription& description);
+/// The records of every managed window, executable paths included, topmost first.
+QVector<Window> ReadManagedWindows();
 /// Full path of the executable owning the window; empty when it cannot be found.
 QString ExecutablePathOf(WindowHandle window);
 /// Full path of this program's executable; empty on failure.

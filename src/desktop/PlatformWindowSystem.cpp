@@ -1,6 +1,8 @@
 // Backend choice: Win32 on Windows, X11 where it is built, nothing elsewhere.
 #include "desktop/PlatformWindowSystem.h"
 
+#include <cstdio>
+
 #if defined(Q_OS_WIN)
 #include "desktop/win32/Win32WindowSystem.h"
 #elif BRIVANE_HAVE_X11
@@ -13,11 +15,19 @@ bool PrepareQtPlatform(QString& error)
     Q_UNUSED(error);
     return true; // Qt's Windows plugin is the only one built in
 #else
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen")) {
-        error = QStringLiteral("Brivane needs an X11 session (or XWayland): DISPLAY is not set.");
+    const bool offscreen = qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && !offscreen) {
+        error = wayland ? QStringLiteral("Brivane needs an X11 session (or XWayland): this Wayland session has no DISPLAY")
+                        : QStringLiteral("Brivane needs an X11 session (or XWayland): DISPLAY is not set");
         return false;
+    }
+    // The program arranges X11 windows; its own windows must be X11 windows too, or its main
+    // window's id would name no X window. Only the tests' offscreen platform is kept.
+    if (!offscreen) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        if (wayland)
+            std::fprintf(stderr, "brivane: a Wayland session: only X11 (XWayland) windows can be arranged.\n");
     }
     return true;
 #endif

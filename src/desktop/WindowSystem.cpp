@@ -28,3 +28,24 @@ bool WindowSystem::HasCurrent()
 {
     return current != nullptr;
 }
+
+QVector<WindowDescription> WindowSystem::DescribeWindows(const QVector<WindowHandle>& windows)
+{
+    QVector<WindowDescription> descriptions;
+    descriptions.reserve(windows.size());
+    for (WindowHandle window : windows) {
+        WindowDescription d;
+        d.handle = window;
+        d.visible = IsWindowVisible(window);
+        d.title = WindowText(window);
+        d.className = ClassName(window);
+        GetWindowRect(window, d.rect);
+        d.placement.length = WindowPlacement::kLength;
+        GetWindowPlacement(window, d.placement);
+        d.processId = ProcessIdOf(window);
+        if (d.processId != 0)
+            d.executablePath = ExecutablePathOfProcess(d.processId);
+        descriptions.append(d);
+    }
+    return descriptions;
+}

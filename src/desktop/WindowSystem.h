@@ -5,6 +5,7 @@
 #include "desktop/PlatformRect.h"
 #include "desktop/ResizingInfo.h"
 #include "desktop/ScreenInfo.h"
+#include "desktop/WindowDescription.h"
 #include "desktop/WindowHandle.h"
 #include "desktop/WindowPlacement.h"
 
@@ -50,6 +51,9 @@ public:
     virtual QString ExecutablePathOfProcess(quint32 pid) = 0;
     /// Full path of this program's own executable; empty on failure.
     virtual QString OwnExecutablePath() = 0;
+    /// Reads everything the single queries above answer, for each of `windows`, in their order.
+    /// Backends read them together (the default asks one query at a time).
+    virtual QVector<WindowDescription> DescribeWindows(const QVector<WindowHandle>& windows);
 
     // ---- Acting on windows (never activates them) ---------------------------------------------
     /// Moves and sizes the outer frame to (x, y, width, height) and restacks it at the top

@@ -70,11 +70,8 @@ void Snapshot::Capture(const QSize& thumbnailSize)
 void Snapshot::CaptureWindows()
 {
     windows.clear();
-    for (WindowHandle handle : ManagedWindows()) {
-        Window window(handle);
-        window.SetExecutablePath(ExecutablePathOf(handle));
+    for (const Window& window : ReadManagedWindows())
         AddWindow(window);
-    }
 }
 
 bool Snapshot::AddWindow(const Window& window)

@@ -1,14 +1,17 @@
-// The end-to-end test bed: private Xvfb + openbox, launched clients, and direct X reads.
+// The end-to-end test bed: private Xvfb + a window manager, launched clients, and direct X reads.
 #include "XTestBed.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
 #include <xcb/xcb_icccm.h>
+#include <xcb/xcb_keysyms.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -57,7 +60,71 @@ QString SourceDir()
 {
     return qEnvironmentVariable("BRIVANE_SOURCE_DIR", QStringLiteral(BRIVANE_SOURCE_DIR_DEFAULT));
 }
+
+// Reads what a child writes to the pipe `fd` until a newline (or the deadline); closes `fd`.
+QByteArray ReadLine(int fd, int timeoutMs)
+{
+    QByteArray line;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!line.endsWith('\n') && !deadline.hasExpired()) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, int(qMax<qint64>(1, deadline.remainingTime()))) <= 0)
+            continue;
+        char buffer[256];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        line.append(buffer, int(n));
+    }
+    close(fd);
+    return line.endsWith('\n') ? line.trimmed() : QByteArray();
+}
+
+// How a window manager starts under Xvfb.
+struct WindowManagerSpec
+{
+    QString name;
+    QString program;
+    QStringList args;
+    bool sessionBus = false;     // wants a session bus (its settings or its own services)
+    bool compositor = false;     // ready only once it owns _NET_WM_CM_S0
+    bool followsMonitors = true; // places windows by the RandR monitors, not only by the outputs
+    QStringList environment;     // "NAME=value" for its process only
+};
+
+const QVector<WindowManagerSpec>& WindowManagerSpecs()
+{
+    static const QVector<WindowManagerSpec> specs = {
+        {"openbox", "openbox", {"--config-file", SourceDir() + "/scripts/openbox-rc.xml"}, false, false, true, {}},
+        {"metacity", "metacity", {"--replace"}, true, false, true, {}},
+        {"mutter", "mutter", {"--x11", "--replace"}, true, false, false, {}},
+        // Without QT_QPA_PLATFORM=xcb it would pick up the tests' offscreen platform.
+        {"kwin", "kwin_x11", {"--replace"}, true, false, false, {"QT_QPA_PLATFORM=xcb"}},
+        {"xfwm4", "xfwm4", {"--compositor=off"}, true, false, false, {}},
+        {"xfwm4-compositor", "xfwm4", {"--compositor=on"}, true, true, false, {}},
+        {"marco", "marco", {"--replace"}, true, false, true, {}},
+        {"icewm", "icewm", {}, false, false, true, {}},
+        {"fluxbox", "fluxbox", {}, false, false, true, {}},
+    };
+    return specs;
+}
+
+const WindowManagerSpec* FindWindowManager(const QString& name)
+{
+    for (const WindowManagerSpec& spec : WindowManagerSpecs())
+        if (spec.name == name)
+            return &spec;
+    return nullptr;
+}
 } // namespace
+
+QStringList XTestBed::WindowManagers()
+{
+    QStringList names;
+    for (const WindowManagerSpec& spec : WindowManagerSpecs())
+        names.append(spec.name);
+    return names;
+}
 
 XTestBed::XTestBed() : XTestBed(Options()) {}
 
@@ -103,12 +170,8 @@ bool XTestBed::Start(QString* error)
         return false;
     if (options.twoMonitors && !SetUpMonitors(&e))
         return false;
-    const QString config = SourceDir() + QStringLiteral("/scripts/openbox-rc.xml");
-    children.append(Spawn(QStringLiteral("openbox"), {QStringLiteral("--config-file"), config}));
-    if (!WaitForWindowManager()) {
-        e = QStringLiteral("openbox did not become ready");
+    if (!StartWindowManager(&e))
         return false;
-    }
     if (options.dock) {
         const QRect monitor = Monitors().value(options.dockMonitor);
         if (monitor.isEmpty()) {
@@ -213,24 +276,12 @@ bool XTestBed::StartServer(QString* error)
                                                QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                                                QStringLiteral("-noreset")});
     close(fds[1]);
-    QByteArray number;
-    QDeadlineTimer deadline(15000);
-    while (!number.endsWith('\n') && !deadline.hasExpired()) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, int(qMax<qint64>(1, deadline.remainingTime()))) <= 0)
-            continue;
-        char buffer[32];
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        number.append(buffer, int(n));
-    }
-    close(fds[0]);
-    if (!number.endsWith('\n')) {
+    const QByteArray number = ReadLine(fds[0], 15000);
+    if (number.isEmpty()) {
         *error = QStringLiteral("Xvfb did not start");
         return false;
     }
-    display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    display = QStringLiteral(":") + QString::fromLatin1(number);
     qputenv("DISPLAY", display.toLatin1());
 
     connection = xcb_connect(display.toLatin1().constData(), nullptr);
@@ -256,33 +307,114 @@ bool XTestBed::SetUpMonitors(QString* error)
     return true;
 }
 
-bool XTestBed::WaitForWindowManager()
+bool XTestBed::StartSessionBus(QString* error)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        *error = QStringLiteral("pipe failed");
+        return false;
+    }
+    fcntl(fds[1], F_SETFD, 0);
+    const QString socket = session->filePath(QStringLiteral("bus"));
+    children.append(Spawn(QStringLiteral("dbus-daemon"),
+                          {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                           QStringLiteral("--address=unix:path=") + socket,
+                           QStringLiteral("--print-address=") + QString::number(fds[1])},
+                          {}, session->filePath(QStringLiteral("dbus.log"))));
+    close(fds[1]);
+    busAddress = QString::fromLatin1(ReadLine(fds[0], 10000));
+    if (busAddress.isEmpty()) {
+        *error = QStringLiteral("the session bus (dbus-daemon) did not start");
+        return false;
+    }
+    return true;
+}
+
+bool XTestBed::StartWindowManager(QString* error)
+{
+    wmName = options.windowManager;
+    if (wmName.isEmpty())
+        wmName = qEnvironmentVariable("BRIVANE_TEST_WM", QStringLiteral("openbox"));
+    const WindowManagerSpec* spec = FindWindowManager(wmName);
+    if (!spec) {
+        *error = QStringLiteral("unknown window manager \"%1\" (known: %2)").arg(wmName, WindowManagers().join(", "));
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    // Its settings and caches stay in the private session; a bus of its own when it wants one.
+    QStringList environment = spec->environment;
+    environment << QStringLiteral("HOME=") + session->path();
+    if (spec->sessionBus) {
+        if (!StartSessionBus(error))
+            return false;
+        environment << QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + busAddress;
+    }
+    const QString log = session->filePath(QStringLiteral("wm.log"));
+    const qint64 pid = Spawn(spec->program, spec->args, environment, log);
+    if (!pid) {
+        *error = QStringLiteral("cannot start %1 (is it installed?)").arg(spec->program);
+        return false;
+    }
+    children.append(pid);
+    if (!WaitForWindowManager(spec->compositor)) {
+        QFile file(log);
+        file.open(QIODevice::ReadOnly);
+        *error = QStringLiteral("%1 did not become ready; its last words: %2")
+                     .arg(wmName, QString::fromLocal8Bit(file.readAll().right(2000)));
+        return false;
+    }
+    wmStartMs = clock.elapsed();
+    return true;
+}
+
+bool XTestBed::FollowsMonitors() const
+{
+    const WindowManagerSpec* spec = FindWindowManager(wmName);
+    return spec && spec->followsMonitors;
+}
+
+bool XTestBed::Supports(const char* atom)
+{
+    return Cardinals(root, "_NET_SUPPORTED").contains(Atom(atom));
+}
+
+bool XTestBed::HasCompositor()
+{
+    Reply<xcb_get_selection_owner_reply_t> r(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, Atom("_NET_WM_CM_S0")), nullptr));
+    return r && r->owner != XCB_WINDOW_NONE;
+}
+
+bool XTestBed::WaitForWindowManager(bool compositor)
 {
     const bool named = WaitUntil(
-        [this] {
+        [this, compositor] {
             const QVector<quint32> check = Cardinals(root, "_NET_SUPPORTING_WM_CHECK");
             if (check.isEmpty())
                 return false;
             const QVector<quint32> self = Cardinals(check.first(), "_NET_SUPPORTING_WM_CHECK");
-            return !self.isEmpty() && self.first() == check.first();
+            return !self.isEmpty() && self.first() == check.first() && (!compositor || HasCompositor());
         },
-        15000);
+        30000);
     if (!named)
         return false;
-    // Openbox names its check window before its event loop runs, and a window mapped in between can
-    // stay unmanaged. Ready means: a probe window of ours gets managed (mapped again until it is).
+    // Window managers name their check window before their event loop runs, and a window mapped in
+    // between can stay unmanaged. Ready means: a probe window of ours gets managed (mapped again until it is).
     const xcb_window_t probe = xcb_generate_id(connection);
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
+    // Slow starters get longer to answer each time.
     bool managed = false;
-    for (int attempt = 0; attempt < 50 && !managed; ++attempt) {
+    QDeadlineTimer deadline(30000);
+    for (int patience = 200; !managed && !deadline.hasExpired(); patience = qMin(patience * 2, 3000)) {
         xcb_unmap_window(connection, probe);
         xcb_map_window(connection, probe);
         xcb_flush(connection);
-        managed = WaitUntil([this, probe] { return StackingTopFirst().contains(probe); }, 200);
+        managed = WaitUntil([this, probe] { return Cardinals(root, "_NET_CLIENT_LIST").contains(probe); }, patience);
     }
     xcb_destroy_window(connection, probe);
-    return managed && WaitUntil([this, probe] { return !StackingTopFirst().contains(probe); }, 5000);
+    return managed && WaitUntil([this, probe] { return !Cardinals(root, "_NET_CLIENT_LIST").contains(probe); }, 5000);
 }
 
 void XTestBed::Stop()
@@ -306,7 +438,8 @@ QProcessEnvironment XTestBed::Environment() const
     return env;
 }
 
-qint64 XTestBed::Spawn(const QString& program, const QStringList& args)
+qint64 XTestBed::Spawn(const QString& program, const QStringList& args, const QStringList& environment,
+                       const QString& errorLog)
 {
     QVector<QByteArray> storage;
     storage.append(program.toLocal8Bit());
@@ -316,12 +449,32 @@ qint64 XTestBed::Spawn(const QString& program, const QStringList& args)
     for (QByteArray& s : storage)
         argv.push_back(s.data());
     argv.push_back(nullptr);
+
+    QVector<QByteArray> envStorage;
+    for (const QString& entry : environment)
+        envStorage.append(entry.toLocal8Bit());
+    for (char** e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        const QByteArray name = entry.left(entry.indexOf('=') + 1);
+        const bool overridden = std::any_of(envStorage.cbegin(), envStorage.cbegin() + environment.size(),
+                                            [&](const QByteArray& o) { return o.startsWith(name); });
+        if (!overridden)
+            envStorage.append(entry);
+    }
+    std::vector<char*> envp;
+    for (QByteArray& s : envStorage)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // Clients' chatter stays out of the test log.
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const QByteArray log = errorLog.toLocal8Bit();
+    if (!log.isEmpty())
+        posix_spawn_file_actions_addopen(&actions, 2, log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : 0;
 }
@@ -430,11 +583,43 @@ bool XTestBed::IsManaged(xcb_window_t client)
 
 QVector<xcb_window_t> XTestBed::StackingTopFirst()
 {
+    // The server's own stacking of the frames, not the window manager's list of it: some window
+    // managers publish no _NET_CLIENT_LIST_STACKING, or one that disagrees with what is shown.
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
+    if (!tree)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    QVector<QPair<int, xcb_window_t>> ranked; // (frame's place from the top, client)
+    for (quint32 client : Cardinals(root, "_NET_CLIENT_LIST")) {
+        const xcb_window_t frame = TopLevelOf(client);
+        for (int i = 0; i < count; ++i) {
+            if (children[i] == frame) {
+                ranked.append(qMakePair(count - i, xcb_window_t(client)));
+                break;
+            }
+        }
+    }
+    std::stable_sort(ranked.begin(), ranked.end());
     QVector<xcb_window_t> top;
-    const QVector<quint32> bottomFirst = Cardinals(root, "_NET_CLIENT_LIST_STACKING");
-    for (int i = bottomFirst.size() - 1; i >= 0; --i)
-        top.append(bottomFirst[i]);
+    for (const auto& r : ranked)
+        top.append(r.second);
     return top;
+}
+
+xcb_window_t XTestBed::TopLevelOf(xcb_window_t client)
+{
+    xcb_window_t window = client;
+    for (int depth = 0; depth < 8; ++depth) {
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+        if (!tree)
+            return 0;
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        window = tree->parent;
+    }
+    return window;
 }
 
 QString XTestBed::Title(xcb_window_t window)
@@ -461,17 +646,19 @@ xcb_window_t XTestBed::FindWindow(const QString& title)
 
 QRect XTestBed::FrameGeometry(xcb_window_t client)
 {
-    // The frame is the client's ancestor that is a child of the root.
-    xcb_window_t window = client;
-    for (int depth = 0; depth < 8; ++depth) {
-        Reply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
-        if (!tree)
+    // The visible frame is the client's area plus the frame extents the window manager publishes:
+    // the frame windows of some (metacity, mutter, marco) also hold invisible resize borders.
+    const QVector<quint32> extents = Cardinals(client, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+    if (extents.size() == 4) {
+        const QRect area = ClientGeometry(client);
+        if (area.isNull())
             return QRect();
-        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE)
-            break;
-        window = tree->parent;
+        return area.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
     }
+    // Otherwise the frame is the client's ancestor that is a child of the root.
+    const xcb_window_t window = TopLevelOf(client);
+    if (!window)
+        return QRect();
     Reply<xcb_get_geometry_reply_t> g(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
     if (!g)
@@ -596,4 +783,42 @@ bool XTestBed::WaitUntil(const std::function<bool()>& condition, int timeoutMs)
         pollfd p{fd, POLLIN, 0};
         poll(&p, 1, int(qBound(qint64(0), deadline.remainingTime(), qint64(10))));
     }
+}
+
+bool XTestBed::Xdotool(const QStringList& args)
+{
+    return Run(QStringLiteral("xdotool"), args) == 0;
+}
+
+bool XTestBed::Key(const QString& keys)
+{
+    return Xdotool({QStringLiteral("key"), keys});
+}
+
+bool XTestBed::MoveMouse(const QPoint& p)
+{
+    return Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+}
+
+xcb_keycode_t XTestBed::Keycode(xcb_keysym_t keysym)
+{
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
+    Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym));
+    xcb_key_symbols_free(symbols);
+    return codes ? codes.get()[0] : 0;
+}
+
+bool XTestBed::CanGrabKey(xcb_keysym_t keysym, quint16 modifiers)
+{
+    const xcb_keycode_t keycode = Keycode(keysym);
+    if (!keycode)
+        return false;
+    Reply<xcb_generic_error_t> refused(xcb_request_check(
+        connection,
+        xcb_grab_key_checked(connection, 0, root, modifiers, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
+    if (refused)
+        return false;
+    xcb_ungrab_key(connection, keycode, root, modifiers);
+    Sync();
+    return true;
 }

@@ -1,9 +1,11 @@
-// End-to-end test bed: a private X server (Xvfb) with openbox, an optional dock, real client
-// windows, and ways to read the desktop back from the X server independently of the program.
+// End-to-end test bed: a private X server (Xvfb) with a real window manager (openbox unless
+// BRIVANE_TEST_WM names another), an optional dock, real client windows, and ways to read the
+// desktop back from the X server independently of the program.
 #pragma once
 
 #include <QByteArray>
 #include <QHash>
+#include <QPoint>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
@@ -29,6 +31,8 @@ public:
         /// band would miss a shorter monitor.
         bool dock = false;
         int dockMonitor = 0;
+        /// One of `WindowManagers()`; empty: the environment's BRIVANE_TEST_WM, else openbox.
+        QString windowManager;
     };
 
     /// Frame state of a managed window as the window manager published it.
@@ -45,7 +49,10 @@ public:
     XTestBed(const XTestBed&) = delete;
     XTestBed& operator=(const XTestBed&) = delete;
 
-    /// Starts Xvfb, openbox (and the dock) and waits until the window manager is ready. Sets DISPLAY in
+    /// The window managers the test bed can start, by the names BRIVANE_TEST_WM takes.
+    static QStringList WindowManagers();
+
+    /// Starts Xvfb, the window manager (and the dock) and waits until they are ready. Sets DISPLAY in
     /// this process's environment so that code under test connects to this server, and gives this
     /// process and its children a private user session (XDG_RUNTIME_DIR, XDG_DATA_HOME,
     /// XDG_CONFIG_HOME in a fresh folder), so that programs started by parallel tests never see each
@@ -62,6 +69,19 @@ public:
     QVector<QRect> Monitors() const;
     /// Environment for child processes: this process's, with DISPLAY set to the test server.
     QProcessEnvironment Environment() const;
+
+    // ---- The window manager -------------------------------------------------------------------
+    /// The running window manager's name (one of `WindowManagers()`).
+    QString WindowManager() const { return wmName; }
+    /// Whether the window manager lists `atom` in the root's `_NET_SUPPORTED`.
+    bool Supports(const char* atom);
+    /// Whether a compositing manager runs (owns `_NET_WM_CM_S0`).
+    bool HasCompositor();
+    /// Whether the window manager places windows by the RandR monitors the test bed sets up (some see
+    /// only the one Xvfb output, so they keep windows on the first monitor).
+    bool FollowsMonitors() const;
+    /// How long starting the window manager took, until it managed a window (milliseconds).
+    qint64 WindowManagerStartMs() const { return wmStartMs; }
 
     // ---- Clients ------------------------------------------------------------------------------
     /// Starts `program` with `args` on the test display; its process ends with the test bed. Pid, or 0.
@@ -89,7 +109,7 @@ public:
             int timeoutMs = 20000);
 
     // ---- Reading the desktop (straight from the X server) -------------------------------------
-    /// The managed client windows, topmost first (docks included, as the window manager lists them).
+    /// The managed client windows, topmost first as the server stacks their frames (docks included).
     QVector<xcb_window_t> StackingTopFirst();
     /// The client window in the client list with this title (`_NET_WM_NAME` or `WM_NAME`); 0 if none.
     xcb_window_t FindWindow(const QString& title);
@@ -97,8 +117,8 @@ public:
     bool IsManaged(xcb_window_t client);
     /// `_NET_WM_NAME`, else `WM_NAME`, of a window.
     QString Title(xcb_window_t window);
-    /// The window manager's frame of a client in root coordinates (the decorated outer rectangle).
-    /// Null when the window is gone.
+    /// The window manager's frame of a client in root coordinates (the decorated outer rectangle, as
+    /// `_NET_FRAME_EXTENTS` describes it around the client). Null when the window is gone.
     QRect FrameGeometry(xcb_window_t client);
     /// The client window's own area in root coordinates. Null when the window is gone.
     QRect ClientGeometry(xcb_window_t client);
@@ -120,6 +140,17 @@ public:
     void SetMaximized(xcb_window_t client, bool maximized);
     /// Sets a client's title (`_NET_WM_NAME` and `WM_NAME`).
     void SetTitle(xcb_window_t client, const QString& title);
+    /// Runs xdotool with `args` (real input through XTEST) to its end; true when it succeeded.
+    bool Xdotool(const QStringList& args);
+    /// `xdotool key keys` (a chord such as "ctrl+alt+KP_4").
+    bool Key(const QString& keys);
+    /// Moves the pointer to `p` in root coordinates.
+    bool MoveMouse(const QPoint& p);
+    /// The first keycode that carries `keysym` in the server's keyboard mapping; 0 if none.
+    xcb_keycode_t Keycode(xcb_keysym_t keysym);
+    /// Whether another client could grab `keysym` with `modifiers` on the root right now (the grab
+    /// is released again at once).
+    bool CanGrabKey(xcb_keysym_t keysym, quint16 modifiers);
 
     // ---- Waiting ------------------------------------------------------------------------------
     /// Waits until `condition` holds, re-checking after every X event this test bed sees (property,
@@ -131,10 +162,17 @@ public:
 
 private:
     bool StartServer(QString* error);
-    bool WaitForWindowManager();
+    bool StartSessionBus(QString* error);
+    bool StartWindowManager(QString* error);
+    bool WaitForWindowManager(bool compositor);
     bool SetUpMonitors(QString* error);
-    qint64 Spawn(const QString& program, const QStringList& args);
+    /// Starts `program`; `environment` entries ("NAME=value") override this process's, and its
+    /// standard error goes to `errorLog` when given.
+    qint64 Spawn(const QString& program, const QStringList& args, const QStringList& environment = {},
+                 const QString& errorLog = QString());
     void DrainEvents();
+    /// The client's ancestor that is a child of the root (its frame window); 0 when it is gone.
+    xcb_window_t TopLevelOf(xcb_window_t client);
     void SelectEvents(xcb_window_t window);
     void SendClientMessage(xcb_window_t window, xcb_atom_t type, quint32 d0, quint32 d1 = 0, quint32 d2 = 0,
                            quint32 d3 = 0, quint32 d4 = 0);
@@ -147,4 +185,7 @@ private:
     QVector<qint64> children; // launched clients, window manager and dock, in start order
     QHash<QByteArray, xcb_atom_t> atoms;
     std::unique_ptr<QTemporaryDir> session; // the private user session's folders
+    QString wmName;
+    QString busAddress; // the private session bus, when the window manager needs one
+    qint64 wmStartMs = 0;
 };

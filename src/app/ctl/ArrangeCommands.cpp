@@ -3,44 +3,23 @@
 #include "app/ctl/ArrangeCommands.h"
 
 #include "app/ctl/CtlSupport.h"
-#include "arrange/Position.h"
 #include "desktop/WindowSystem.h"
 #include "snapshots/Model.h"
 #include "snapshots/Snapshot.h"
 
+#include <algorithm>
+
 namespace {
-const char* const kPositionNames[] = {"UpLeft", "Up",       "UpRight", "Left",     "Center",
-                                      "Right",  "DownLeft", "Down",    "DownRight"};
-
-/// 1 to 9, or a position's name in any letter case. 0 for anything else.
-int ParsePosition(const QString& text)
-{
-    bool isNumber = false;
-    const int number = text.toInt(&isNumber);
-    if (isNumber)
-        return number >= UpLeft && number <= DownRight ? number : 0;
-    for (int i = 0; i < 9; ++i) {
-        if (text.compare(QLatin1String(kPositionNames[i]), Qt::CaseInsensitive) == 0)
-            return UpLeft + i;
-    }
-    return 0;
-}
-
-/// Reads the window of a command whose first argument is HANDLE; 0 with an exit code in `rc`.
+/// The window a placement command acts on; 0 with the exit code in `rc`. The program never places
+/// its own window, and neither does this.
 WindowHandle TargetWindow(const QString& text, const QString& usage, int& rc)
 {
-    WindowHandle handle = 0;
-    if (!ParseHandle(text, handle)) {
-        rc = text == QLatin1String("active") ? CtlFail(QStringLiteral("no active window"))
-                                             : CtlUsage(QStringLiteral("expected a window handle"), usage);
+    const WindowHandle window = ResolveWindow(text, usage, rc);
+    if (window != 0 && ProgramWindows().contains(window)) {
+        rc = CtlFail(QStringLiteral("0x%1 is Brivane's own window, which Brivane does not place").arg(window, 0, 16));
         return 0;
     }
-    if (!IsLiveWindow(handle)) {
-        rc = CtlFail(QStringLiteral("no window 0x%1").arg(handle, 0, 16));
-        return 0;
-    }
-    rc = kCtlSuccess;
-    return handle;
+    return window;
 }
 
 /// Success when the window is still there after the command acted on it.
@@ -51,14 +30,12 @@ int StillThere(WindowHandle handle)
 
 int Move(const QStringList& args)
 {
-    const QString usage = QStringLiteral("move HANDLE POSITION");
+    const QString usage = QStringLiteral("move WINDOW POSITION");
     if (args.size() != 2)
-        return CtlUsage(QStringLiteral("expected a window handle and a position"), usage);
+        return CtlUsage(QStringLiteral("expected a window and a position"), usage);
     const int position = ParsePosition(args[1]);
     if (position == 0)
-        return CtlUsage(QStringLiteral("a position is 1 to 9 or UpLeft, Up, UpRight, Left, Center, Right, "
-                                       "DownLeft, Down, DownRight"),
-                        usage);
+        return CtlUsage(QStringLiteral("\"%1\" is no position; try: brivanectl help move").arg(args[1]), usage);
     int rc = kCtlSuccess;
     const WindowHandle window = TargetWindow(args[0], usage, rc);
     if (window == 0)
@@ -72,9 +49,9 @@ int Move(const QStringList& args)
 
 int NextScreen(const QStringList& args)
 {
-    const QString usage = QStringLiteral("next-screen HANDLE");
+    const QString usage = QStringLiteral("next-screen WINDOW");
     if (args.size() != 1)
-        return CtlUsage(QStringLiteral("expected one window handle"), usage);
+        return CtlUsage(QStringLiteral("expected one window"), usage);
     int rc = kCtlSuccess;
     const WindowHandle window = TargetWindow(args[0], usage, rc);
     if (window == 0)
@@ -94,10 +71,15 @@ int Arrange(const QStringList& args)
     if (WindowSystem::Current().Screens().isEmpty())
         return CtlFail(QStringLiteral("no screen to arrange the windows on"));
     // The program keeps a snapshot to return to; a one-shot command has nowhere to keep it, so it
-    // tiles the current windows directly.
+    // tiles the current windows directly, leaving the running program's own windows where they are
+    // as its own arrange button does.
     Model model;
     Snapshot current;
     current.CaptureWindows();
+    const QVector<WindowHandle> own = ProgramWindows();
+    current.GetWindows().erase(std::remove_if(current.GetWindows().begin(), current.GetWindows().end(),
+                                              [&](const Window& w) { return own.contains(w.GetHwnd()); }),
+                               current.GetWindows().end());
     model.ArrangeWindows(current);
     return kCtlSuccess;
 }
@@ -106,9 +88,15 @@ int Arrange(const QStringList& args)
 const CtlCommandGroup& ArrangeCommands()
 {
     static const CtlCommandGroup group = {
-        {"move", "HANDLE POSITION", &Move},
-        {"next-screen", "HANDLE", &NextScreen},
-        {"arrange", "", &Arrange},
+        {"move", "WINDOW POSITION", "send a window to one of nine screen positions",
+         "Sends the window to the position's first cell on its screen, as the placement hotkeys do.\n",
+         &Move},
+        {"next-screen", "WINDOW", "send a window to the next monitor",
+         "Moves the window to the next monitor, keeping its place relative to the work area.\n", &NextScreen},
+        {"arrange", "", "tile every managed window",
+         "Tiles the managed windows over the work areas as the arrange button does; windows that cannot\n"
+         "be resized are minimised. The running Brivane's own window is left where it is.\n",
+         &Arrange},
     };
     return group;
 }

@@ -1,4 +1,4 @@
-// One subcommand of brivanectl: its name, its arguments for the usage text, and what it runs.
+// One subcommand of brivanectl: its name, its arguments and help for the usage text, and what it runs.
 #pragma once
 
 #include <QStringList>
@@ -13,6 +13,8 @@ struct CtlCommand
 {
     const char* name;      // the first word on the command line, e.g. "place"
     const char* arguments; // the rest of its usage line, e.g. "HANDLE LEFT TOP RIGHT BOTTOM"
+    const char* summary;   // one line for the command list of --help
+    const char* details;   // what `help NAME` prints below the usage line; lines end in '\n'
     /// Runs with the words after the name. Prints results on stdout, errors on stderr; answers an exit
     /// code. The window system is connected and installed before it runs.
     int (*run)(const QStringList& args);

@@ -4,13 +4,38 @@
 
 #include "app/ctl/CtlSupport.h"
 #include "snapshots/Model.h"
+#include "snapshots/ModelHost.h"
 #include "snapshots/SnapshotsSerializer.h"
 #include "snapshots/StoreLock.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
 
 namespace {
-const QString kUsage = QStringLiteral("snapshot take STORE | snapshot list STORE | snapshot restore STORE INDEX");
+const QString kUsage =
+    QStringLiteral("snapshot take STORE | snapshot list STORE [--json] | snapshot restore STORE INDEX");
+
+// The running program's main window as the Model's host, so that restore neither moves nor
+// minimises it, as the program's own restore does not.
+class RunningProgram : public ModelHost
+{
+public:
+    RunningProgram()
+    {
+        const QVector<WindowHandle> own = ProgramWindows();
+        if (!own.isEmpty())
+            mainWindow = own.first();
+    }
+    WindowHandle MainWindowHandle() const override { return mainWindow; }
+    void ApplyShape(Shape, Shape) override {}
+    void ApplyAlwaysOnTop(bool) override {}
+
+private:
+    WindowHandle mainWindow = 0;
+};
 
 // "INDEX WINDOWS WIDTH HEIGHT" of one snapshot.
 void PrintSnapshot(int index, const Snapshot& snapshot)
@@ -60,21 +85,38 @@ int Take(Model& model, const QString& store)
     model.LoadSnapshots();
     if (model.GetSnapshotCount() >= model.GetMaximumSnapshots())
         model.RemoveSnapshot(0);
-    model.TakeSnapshot();
+    // As the program's camera button records the desktop without the program's own window.
+    Snapshot snapshot;
+    snapshot.Capture(model.GetThumbnailSize());
+    const QVector<WindowHandle> own = ProgramWindows();
+    QVector<Window>& windows = snapshot.GetWindows();
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [&](const Window& w) { return own.contains(w.GetHwnd()); }),
+                  windows.end());
+    model.AddSnapshot(snapshot);
     if (!model.SaveSnapshots())
         return CtlFail(QStringLiteral("cannot write ") + store);
     PrintSnapshot(model.GetSnapshotCount() - 1, model.GetSnapshots().last());
     return kCtlSuccess;
 }
 
-int List(Model& model, const QString& store)
+int List(Model& model, const QString& store, bool json)
 {
     int rc = kCtlSuccess;
     if (!LoadExisting(model, store, rc))
         return rc;
-    for (int i = 0; i < model.GetSnapshotCount(); ++i)
-        PrintSnapshot(i, model.GetSnapshots()[i]);
-    return kCtlSuccess;
+    QJsonArray list;
+    for (int i = 0; i < model.GetSnapshotCount(); ++i) {
+        const Snapshot& snapshot = model.GetSnapshots()[i];
+        if (json)
+            list.append(QJsonObject{{"index", i},
+                                    {"windows", snapshot.WindowCount()},
+                                    {"width", snapshot.GetThumbnail().width()},
+                                    {"height", snapshot.GetThumbnail().height()}});
+        else
+            PrintSnapshot(i, snapshot);
+    }
+    return json ? CtlPrintJson(list) : kCtlSuccess;
 }
 
 // Restores one snapshot, then writes the store back with the handles of the windows it found.
@@ -85,14 +127,23 @@ int Restore(Model& model, const QString& store, int index)
         return rc;
     if (index < 0 || index >= model.GetSnapshotCount())
         return CtlFail(QStringLiteral("no snapshot %1 in %2 (it holds %3)").arg(index).arg(store).arg(model.GetSnapshotCount()));
-    model.RestoreSnapshot(index);
+    RunningProgram program;
+    model.SetApplication(&program);
+    const RestoreResult result = model.RestoreSnapshot(index);
+    model.SetApplication(nullptr);
+    CtlOut() << "placed " << result.placed << ", started " << result.started << ", minimized " << result.minimized
+             << Qt::endl;
     if (!model.SaveSnapshots())
         return CtlFail(QStringLiteral("restored, but cannot write ") + store);
     return kCtlSuccess;
 }
 
-int SnapshotCommand(const QStringList& args)
+int SnapshotCommand(const QStringList& arguments)
 {
+    QStringList args = arguments;
+    const bool json = TakeFlag(args, "--json");
+    if (json && args.value(0) != QLatin1String("list"))
+        return CtlUsage(QStringLiteral("only snapshot list takes --json"), kUsage);
     const QString verb = args.value(0);
     int index = -1;
     if (args.size() == 2 && verb == QLatin1String("take")) {
@@ -101,7 +152,7 @@ int SnapshotCommand(const QStringList& args)
     }
     if (args.size() == 2 && verb == QLatin1String("list")) {
         Model model;
-        return List(model, args[1]);
+        return List(model, args[1], json);
     }
     if (args.size() == 3 && verb == QLatin1String("restore")) {
         if (!ParseInt(args[2], index))
@@ -116,7 +167,17 @@ int SnapshotCommand(const QStringList& args)
 const CtlCommandGroup& SnapshotCommands()
 {
     static const CtlCommandGroup group = {
-        {"snapshot", "take STORE | list STORE | restore STORE INDEX", &SnapshotCommand},
+        {"snapshot", "take STORE | list STORE [--json] | restore STORE INDEX", "take, list and restore snapshots",
+         "STORE is a snapshot store file (the program keeps its own in\n"
+         "~/.local/share/VarnelStudio/Brivane/snapshots; use a copy or end the program first).\n"
+         "take     captures the desktop (without Brivane's own window) and appends it, removing the\n"
+         "         oldest when the store holds eight; prints INDEX WINDOWS WIDTH HEIGHT of the new one.\n"
+         "list     prints INDEX WINDOWS WIDTH HEIGHT per snapshot, or with --json one JSON array of\n"
+         "         objects with index, windows, width and height.\n"
+         "restore  puts snapshot INDEX (from 0) back: its windows return to their rectangles, states and\n"
+         "         stacking, closed applications start again, other windows are minimised; prints\n"
+         "         \"placed P, started S, minimized M\" and writes the store back with the windows found.\n",
+         &SnapshotCommand},
     };
     return group;
 }

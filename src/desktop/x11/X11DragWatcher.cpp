@@ -5,16 +5,13 @@
 
 #include <xcb/xinput.h>
 
-#include <cstdlib>
-#include <memory>
+#include "desktop/x11/X11Reply.h"
+
 #include <utility>
+#include <vector>
 
 namespace {
-struct FreeDeleter
-{
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+using VersionRequest = X11Pending<xcb_input_xi_query_version, xcb_input_xi_query_version_reply>;
 
 // The buttons a window manager drags with; the wheel's presses (4 to 7) never end a drag.
 constexpr quint32 kDragButtons = 3;
@@ -38,8 +35,7 @@ bool X11DragWatcher::Start()
     if (!extension || !extension->present)
         return false;
     // Raw events reach the root whatever grab is active only from XInput 2.1 on.
-    Reply<xcb_input_xi_query_version_reply_t> version(
-        xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr));
+    VersionRequest version(connection, uint16_t(2), uint16_t(2));
     if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 2))
         return false;
 
@@ -50,28 +46,27 @@ bool X11DragWatcher::Start()
     } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
            XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
     const auto selectCookie = xcb_input_xi_select_events_checked(connection, root, 1, &mask.head);
-    const auto treeCookie = xcb_query_tree(connection, root);
-    const auto pointerCookie = xcb_query_pointer(connection, root);
-    if (Reply<xcb_generic_error_t> error(xcb_request_check(connection, selectCookie)); error)
+    X11TreeRequest tree(connection, root);
+    X11PointerRequest pointer(connection, root);
+    if (X11Owned<xcb_generic_error_t> error(xcb_request_check(connection, selectCookie)); error)
         return false;
 
     // The children's geometry now, so that the first move of each shows as a change. Requests
     // first, replies after: one round-trip for all of them.
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, treeCookie, nullptr));
     if (tree) {
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         const int count = xcb_query_tree_children_length(tree.get());
-        QVector<xcb_get_geometry_cookie_t> cookies(count);
+        std::vector<X11GeometryRequest> requests;
+        requests.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
-            cookies[i] = xcb_get_geometry(connection, children[i]);
+            requests.emplace_back(connection, children[i]);
         for (int i = 0; i < count; ++i) {
-            Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(connection, cookies[i], nullptr));
+            X11GeometryRequest& g = requests[size_t(i)];
             if (g)
                 geometries.insert(children[i], Geometry{QRect(g->x, g->y, g->width, g->height), g->border_width});
         }
     }
     // A button already held when watching starts is released later: count it.
-    Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(connection, pointerCookie, nullptr));
     if (pointer) {
         const quint16 held[kDragButtons] = {XCB_BUTTON_MASK_1, XCB_BUTTON_MASK_2, XCB_BUTTON_MASK_3};
         for (quint32 i = 0; i < kDragButtons; ++i) {

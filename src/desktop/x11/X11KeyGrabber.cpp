@@ -6,24 +6,24 @@
 
 #include <X11/keysym.h>
 
-#include <cstdlib>
+#include "desktop/x11/X11Reply.h"
 
 namespace {
-struct FreeDeleter
-{
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
 // Modifier bits of a key event that take part in matching a grab (buttons excluded).
 constexpr quint16 kKeyModifierBits = 0xFF;
 } // namespace
 
 X11KeyGrabber::X11KeyGrabber(xcb_connection_t* c, xcb_window_t r) : connection(c), root(r)
 {
-    const xcb_get_modifier_mapping_cookie_t modCookie = xcb_get_modifier_mapping(connection);
     symbols.reset(xcb_key_symbols_alloc(connection));
-    Reply<xcb_get_modifier_mapping_reply_t> mods(xcb_get_modifier_mapping_reply(connection, modCookie, nullptr));
+    ReadModifiers();
+}
+
+void X11KeyGrabber::ReadModifiers()
+{
+    X11Pending<xcb_get_modifier_mapping, xcb_get_modifier_mapping_reply> mods(connection);
+    numLockMask = 0;
+    altMask = XCB_MOD_MASK_1;
     if (!mods || !symbols)
         return;
 
@@ -32,7 +32,7 @@ X11KeyGrabber::X11KeyGrabber(xcb_connection_t* c, xcb_window_t r) : connection(c
     const xcb_keycode_t* table = xcb_get_modifier_mapping_keycodes(mods.get());
     const int perModifier = mods->keycodes_per_modifier;
     const auto maskCarrying = [&](xcb_keysym_t keysym) -> quint16 {
-        Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols.get(), keysym));
+        X11Owned<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols.get(), keysym));
         for (int modifier = 0; codes && modifier < 8; ++modifier) {
             for (int i = 0; i < perModifier; ++i) {
                 const xcb_keycode_t code = table[modifier * perModifier + i];
@@ -63,7 +63,7 @@ QVector<xcb_keycode_t> X11KeyGrabber::KeycodesFor(int virtualKey) const
     if (!symbols)
         return keycodes;
     for (xcb_keysym_t keysym : KeysymsForVirtualKey(virtualKey)) {
-        Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols.get(), keysym));
+        X11Owned<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols.get(), keysym));
         for (const xcb_keycode_t* c = codes.get(); c && *c != XCB_NO_SYMBOL; ++c) {
             if (!keycodes.contains(*c))
                 keycodes.append(*c);
@@ -94,7 +94,7 @@ bool X11KeyGrabber::Register(int id, int modifiers, int virtualKey)
 {
     if (hotkeys.contains(id))
         Unregister(id);
-    Hotkey hotkey{KeycodesFor(virtualKey), MaskFor(modifiers)};
+    Hotkey hotkey{KeycodesFor(virtualKey), MaskFor(modifiers), modifiers, virtualKey};
     if (hotkey.keycodes.isEmpty())
         return false;
 
@@ -109,7 +109,7 @@ bool X11KeyGrabber::Register(int id, int modifiers, int virtualKey)
     bool refused = false;
     for (const xcb_void_cookie_t& cookie : cookies) {
         // BadAccess: another client holds this combination. Any error refuses the key.
-        Reply<xcb_generic_error_t> error(xcb_request_check(connection, cookie));
+        X11Owned<xcb_generic_error_t> error(xcb_request_check(connection, cookie));
         refused = refused || error != nullptr;
     }
     if (refused) {
@@ -159,4 +159,21 @@ bool X11KeyGrabber::HandleKeyPress(const xcb_key_press_event_t* event, int& id, 
         }
     }
     return false;
+}
+
+void X11KeyGrabber::Remap(xcb_mapping_notify_event_t* event)
+{
+    if (event->request != XCB_MAPPING_KEYBOARD && event->request != XCB_MAPPING_MODIFIER)
+        return;
+    if (symbols)
+        xcb_refresh_keyboard_mapping(symbols.get(), event);
+    // Release every grab under the old mapping, then grab each hotkey anew on the keys that carry
+    // its keysyms now. A hotkey another client took meanwhile stays unregistered.
+    const QHash<int, Hotkey> before = hotkeys;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        Unregister(it.key());
+    ReadModifiers();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        Register(it.key(), it->modifiers, it->virtualKey);
+    xcb_flush(connection);
 }

@@ -15,7 +15,7 @@ class X11KeyGrabber
 {
 public:
     /// Grabs on `root` through `connection` (not owned; the backend's own connection). Reads the
-    /// keyboard and modifier mappings once, here.
+    /// keyboard and modifier mappings here, and again on `Remap`.
     X11KeyGrabber(xcb_connection_t* connection, xcb_window_t root);
     /// Releases every grab still held.
     ~X11KeyGrabber();
@@ -31,18 +31,25 @@ public:
     /// For a key press the backend received: true, with the hotkey's `id` and the held modifiers
     /// (1 Alt, 2 Control) in `modifiers`, when it is one of the registered hotkeys.
     bool HandleKeyPress(const xcb_key_press_event_t* event, int& id, quint32& modifiers);
+    /// After a change of the keyboard or modifier mapping: reads the key symbols and the lock and
+    /// Alt modifiers again and grabs every registered hotkey on its keys under the new mapping.
+    void Remap(xcb_mapping_notify_event_t* event);
 
 private:
     struct Hotkey
     {
         QVector<xcb_keycode_t> keycodes;
         quint16 mask = 0; // X modifier mask, lock modifiers excluded
+        int modifiers = 0; // as registered
+        int virtualKey = 0;
     };
     struct SymbolsDeleter
     {
         void operator()(xcb_key_symbols_t* symbols) const { xcb_key_symbols_free(symbols); }
     };
 
+    /// Which modifiers carry NumLock and Alt.
+    void ReadModifiers();
     /// The keycodes that carry any of the virtual key's keysyms, each once.
     QVector<xcb_keycode_t> KeycodesFor(int virtualKey) const;
     /// The X modifier mask for 1 Alt | 2 Control.

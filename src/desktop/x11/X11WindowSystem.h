@@ -1,21 +1,22 @@
 // The X11 backend of the window system: a client of the EWMH window manager over its own xcb
-// connection, which turns X events into the interface's Qt signals.
+// connection, which turns X events into the interface's Qt signals. It wires the parts together:
+// the event pump, the window reader, the window actions, the screen cache, keys and drags.
 #pragma once
 
 #include "desktop/WindowSystem.h"
+#include "desktop/x11/X11Atoms.h"
 #include "desktop/x11/X11DragWatcher.h"
 
-#include <QHash>
-#include <QSet>
-
-#include <functional>
 #include <memory>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
-class QSocketNotifier;
+class X11EventPump;
 class X11KeyGrabber;
+class X11ScreenCache;
+class X11WindowActions;
+class X11WindowReader;
 
 class X11WindowSystem : public WindowSystem
 {
@@ -36,6 +37,8 @@ public:
     quint32 ProcessIdOf(WindowHandle window) override;
     QString ExecutablePathOfProcess(quint32 pid) override;
     QString OwnExecutablePath() override;
+    /// Every request for every window first, then the replies: one round trip for all of them.
+    QVector<WindowDescription> DescribeWindows(const QVector<WindowHandle>& windows) override;
 
     /// Sends the move and resize through the window manager and returns once it has carried it out:
     /// the frame at (x, y) with the size the client's size hints allow (the target's, or for a client
@@ -49,7 +52,8 @@ public:
 
     bool StartProcess(const QString& path) override;
 
-    /// The RandR monitors, each with a work area less the struts of the docks that touch it.
+    /// The RandR monitors, each with a work area less the struts of the docks that touch it; read
+    /// again only after the server announced a change.
     QVector<ScreenInfo> Screens() override;
     int PrimaryScreen() override;
     QImage GrabDesktop(const QRect& area) override;
@@ -64,63 +68,27 @@ public:
     bool InstallDragWatcher() override;
 
 private:
-    struct Extents
-    {
-        int left = 0, right = 0, top = 0, bottom = 0;
-        friend bool operator==(const Extents& a, const Extents& b)
-        {
-            return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
-        }
-        friend bool operator!=(const Extents& a, const Extents& b) { return !(a == b); }
-    };
-    enum class Reason
-    {
-        Configure, // a ConfigureNotify of the window
-        Property,  // a PropertyNotify of the window
-    };
-
     X11WindowSystem(xcb_connection_t* connection, xcb_screen_t* screen);
-    void InternAtoms();
-    xcb_atom_t A(int atom) const { return atoms[atom]; }
 
-    /// Reads queued and arriving events and turns them into signals.
-    void ProcessEvents();
-    /// Handles one event; the caller frees it.
+    /// Lets every part learn from an event as soon as it is read.
+    void Observe(const xcb_generic_event_t* event);
+    /// Turns one event into signals, from the event loop.
     void HandleEvent(xcb_generic_event_t* event);
-    /// Schedules `ProcessEvents` for the event loop (after a request, xcb may hold events already).
-    void PostDrain();
-    /// Reports a lost connection once, from the event loop. True when the connection is broken.
-    bool ConnectionBroken();
-    /// Waits for an event of `window` of the given kind (keeping every event for `ProcessEvents`),
-    /// then until `done` holds, at most `timeoutMs`.
-    bool AwaitWindowManager(xcb_window_t window, Reason reason, const std::function<bool()>& done, int timeoutMs);
-
-    QVector<quint32> Cardinals(xcb_window_t window, int atom, quint32 maxValues = 64);
-    bool InClientList(xcb_window_t window);
-    bool ReadExtents(xcb_window_t window, Extents& frame, Extents& shadow);
-    /// The outer rectangle (as `GetWindowRect`) together with the extents it was computed from.
-    bool ReadOuterRect(xcb_window_t window, PlatformRect& rect, Extents& frame, Extents& shadow);
-    quint32 ShowStateOf(xcb_window_t window);
-    void SendRootMessage(xcb_window_t window, int type, quint32 d0, quint32 d1 = 0, quint32 d2 = 0, quint32 d3 = 0,
-                         quint32 d4 = 0);
-    void FollowWindow(xcb_window_t window);
+    void ReadActiveWindow();
     /// The managed window of another program inside a top-level frame, with the margins that turn
     /// the frame's outer rectangle into the window's `GetWindowRect`.
     X11DragWatcher::Target DragTargetOf(xcb_window_t frame);
-    void ReadActiveWindow();
 
     xcb_connection_t* connection;
     xcb_screen_t* screen;
     xcb_window_t root;
-    QVector<xcb_atom_t> atoms;
-    QSocketNotifier* notifier = nullptr;
+    X11Atoms atoms;
+    std::unique_ptr<X11EventPump> pump;
+    std::unique_ptr<X11WindowReader> reader;
+    std::unique_ptr<X11WindowActions> actions;
+    std::unique_ptr<X11ScreenCache> screens;
     std::unique_ptr<X11KeyGrabber> grabber;
     std::unique_ptr<X11DragWatcher> dragWatcher;
     xcb_key_symbols_t* keySymbols = nullptr;
-    QVector<xcb_generic_event_t*> heldEvents; // read while waiting for the window manager
-    QHash<xcb_window_t, PlatformRect> normalRects; // last rectangle seen in the normal state
-    QSet<xcb_window_t> followed; // windows whose structure and property changes we receive
     xcb_window_t lastForeground = 0;
-    bool drainPosted = false;
-    bool lostReported = false;
 };

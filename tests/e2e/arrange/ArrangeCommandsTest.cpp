@@ -2,14 +2,9 @@
 // manager really puts the frames, read back from the server.
 #include "XTestBed.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QRect& r, std::ostream* os)
-{
-    *os << "(" << r.left() << ", " << r.top() << ", " << r.width() << " x " << r.height() << ")";
-}
 
 namespace {
 
@@ -96,7 +91,7 @@ TEST_F(ArrangeCommands, BadArgumentsAndMissingWindowsAreRefused)
     } cases[] = {
         {{"move", Hex(window)}, 2},
         {{"move", Hex(window), "10"}, 2},
-        {{"move", Hex(window), "Middle"}, 2},
+        {{"move", Hex(window), "Sideways"}, 2}, // "Middle" is a spelling of Center
         {{"move", "window", "4"}, 2},
         {{"move", "0x7ffffff", "4"}, 1}, // no such window
         {{"next-screen"}, 2},

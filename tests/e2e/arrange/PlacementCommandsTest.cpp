@@ -1,39 +1,29 @@
 // The placement commands in-process on a real X server: the Model follows the foreground window
 // the backend reports, cycles its cells on the real frame, and shrugs off a window that is gone.
-#include "XTestBed.h"
+#include "RealDesktopTest.h"
 
 #include "arrange/Position.h"
-#include "desktop/PlatformWindowSystem.h"
 #include "snapshots/Model.h"
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
 
-class ModelOnRealDesktop : public testing::Test
+class ModelOnRealDesktop : public RealDesktopTest
 {
 protected:
     void SetUp() override
     {
         XTestBed::Options options;
         options.dock = true; // the work area is 1920 x 1048, above a 32-pixel dock
-        bed = std::make_unique<XTestBed>(options);
-        QString error;
-        ASSERT_TRUE(bed->Start(&error)) << error.toStdString();
-        desktop = CreatePlatformWindowSystem(error);
-        ASSERT_TRUE(desktop) << error.toStdString();
-        WindowSystem::SetCurrent(desktop.get());
+        ASSERT_NO_FATAL_FAILURE(StartDesktop(options));
         model = std::make_unique<Model>();
         QObject::connect(desktop.get(), &WindowSystem::ForegroundChanged, model.get(), &Model::OnForegroundChanged);
     }
     void TearDown() override
     {
         model.reset();
-        WindowSystem::SetCurrent(nullptr);
-        desktop.reset();
-        bed.reset();
+        StopDesktop();
     }
 
     /// Activates `window` as the user would and waits until the Model has selected it.
@@ -51,8 +41,6 @@ protected:
         return frame;
     }
 
-    std::unique_ptr<XTestBed> bed;
-    std::unique_ptr<WindowSystem> desktop;
     std::unique_ptr<Model> model;
 };
 

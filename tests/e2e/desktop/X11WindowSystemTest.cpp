@@ -1,57 +1,38 @@
 // The X11 backend against a real X server, openbox and real clients, read back from the server.
-#include "XTestBed.h"
+#include "RealDesktopTest.h"
+#include "support/QtPrinters.h"
 
 #include "desktop/DesktopWindows.h"
 #include "desktop/Geometry.h"
 #include "desktop/Placement.h"
 #include "desktop/Window.h"
+#include "desktop/x11/X11EventPump.h"
 #include "desktop/x11/X11WindowSystem.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
 #include <xcb/xcb_icccm.h>
+#include <xcb/xcb_keysyms.h>
 
-// Rectangles in failure messages as x,y wxh rather than bytes.
-void PrintTo(const QRect& r, std::ostream* os)
-{
-    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
-}
+#include <cstdlib>
 
 namespace {
-class X11DesktopTest : public testing::Test
+class X11DesktopTest : public RealDesktopTest
 {
 protected:
-    void StartDesktop(const XTestBed::Options& options = {})
-    {
-        bed = std::make_unique<XTestBed>(options);
-        QString error;
-        ASSERT_TRUE(bed->Start(&error)) << error.toStdString();
-        desktop = X11WindowSystem::Connect(error);
-        ASSERT_TRUE(desktop) << error.toStdString();
-        WindowSystem::SetCurrent(desktop.get());
-    }
-    void SetUp() override { StartDesktop(); }
-    void TearDown() override
-    {
-        WindowSystem::SetCurrent(nullptr);
-        desktop.reset();
-        bed.reset();
-    }
-
     PlatformRect Rect(WindowHandle w)
     {
         PlatformRect r;
         desktop->GetWindowRect(w, r);
         return r;
     }
-    static QRect ToQRect(const PlatformRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
     // Index of a window in the backend's enumeration, -1 when absent.
     int StackIndex(WindowHandle w) { return desktop->TopLevelWindows().indexOf(w); }
-
-    std::unique_ptr<XTestBed> bed;
-    std::unique_ptr<WindowSystem> desktop;
 };
 
 class X11TwoMonitorTest : public X11DesktopTest
@@ -108,7 +89,6 @@ TEST_F(X11DesktopTest, RealClientsReportTitleClassAndExecutable)
 
 TEST_F(X11DesktopTest, UntitledWindowsAndDocksAreNotManaged)
 {
-    bed.reset();
     XTestBed::Options options;
     options.dock = true;
     StartDesktop(options);
@@ -367,7 +347,6 @@ TEST_F(X11TwoMonitorTest, ScreensWorkAreasAndPicture)
 
 TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
 {
-    bed.reset();
     XTestBed::Options options;
     options.twoMonitors = true;
     StartDesktop(options);
@@ -424,9 +403,6 @@ TEST_F(X11DesktopTest, TheTestBedsDockReservesTheBottomOfEitherMonitor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dockMonitor);
-        WindowSystem::SetCurrent(nullptr);
-        desktop.reset();
-        bed.reset();
         XTestBed::Options options;
         options.twoMonitors = true;
         options.dock = true;
@@ -438,4 +414,157 @@ TEST_F(X11DesktopTest, TheTestBedsDockReservesTheBottomOfEitherMonitor)
         EXPECT_EQ(screens[1].available, c.available1);
         EXPECT_EQ(ScreenAt(QPoint(2500, 500)).available, c.available1);
     }
+}
+
+TEST_F(X11DesktopTest, DescribingManyWindowsAnswersWhatTheSingleQueriesAnswer)
+{
+    const xcb_window_t normal = bed->StartTestClient(QStringLiteral("Normal"));
+    const xcb_window_t maximised = bed->StartTestClient(QStringLiteral("Maximised"));
+    const xcb_window_t minimised = bed->StartTestClient(QStringLiteral("Minimised"));
+    const xcb_window_t eyes = bed->LaunchAndWait(QStringLiteral("/usr/bin/xeyes"), {}, QStringLiteral("xeyes"));
+    ASSERT_TRUE(normal && maximised && minimised && eyes);
+    const qint64 pid = bed->Launch(XTestBed::TestClientPath(), {"--title", "Killed"});
+    xcb_window_t killed = 0;
+    ASSERT_TRUE(bed->WaitUntil([&] { return (killed = bed->FindWindow(QStringLiteral("Killed"))) != 0; }));
+    // A maximised window's placement keeps the normal rectangle seen before.
+    WindowPlacement before;
+    ASSERT_TRUE(desktop->GetWindowPlacement(maximised, before));
+    bed->SetMaximized(maximised, true);
+    ASSERT_TRUE(desktop->ShowWindow(minimised, kShowMinimized));
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->State(maximised).maximized; }));
+    bed->Kill(pid);
+    ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(killed); }));
+
+    const QVector<WindowHandle> handles{normal, maximised, 0, minimised, eyes, killed};
+    const QVector<WindowDescription> described = desktop->DescribeWindows(handles);
+    ASSERT_EQ(described.size(), handles.size());
+    for (int i = 0; i < handles.size(); ++i) {
+        const WindowHandle w = handles[i];
+        const WindowDescription& d = described[i];
+        SCOPED_TRACE(testing::Message() << "window " << w);
+        EXPECT_EQ(d.handle, w);
+        EXPECT_EQ(d.visible, desktop->IsWindowVisible(w));
+        EXPECT_EQ(d.title, desktop->WindowText(w));
+        EXPECT_EQ(d.className, desktop->ClassName(w));
+        PlatformRect rect;
+        WindowPlacement placement;
+        placement.length = WindowPlacement::kLength;
+        desktop->GetWindowRect(w, rect);
+        desktop->GetWindowPlacement(w, placement);
+        EXPECT_EQ(d.rect, rect);
+        EXPECT_EQ(d.placement, placement);
+        EXPECT_EQ(d.processId, desktop->ProcessIdOf(w));
+        EXPECT_EQ(d.executablePath, ExecutablePathOf(w));
+    }
+    EXPECT_EQ(described[0].placement.showCmd, kShowNormal);
+    EXPECT_EQ(described[1].placement.showCmd, kShowMaximized);
+    EXPECT_EQ(described[1].placement.rcNormalPosition, before.rcNormalPosition);
+    EXPECT_EQ(described[3].placement.showCmd, kShowMinimized);
+    EXPECT_EQ(described[4].executablePath, QStringLiteral("/usr/bin/xeyes")); // pid through X-Resource
+    for (int none : {2, 5}) {
+        EXPECT_FALSE(described[none].visible);
+        EXPECT_TRUE(described[none].title.isEmpty());
+        EXPECT_EQ(described[none].rect, PlatformRect());
+        EXPECT_EQ(described[none].processId, 0u);
+    }
+}
+
+TEST_F(X11DesktopTest, ScreensFollowADockThatChangesItsStrut)
+{
+    bed.reset();
+    XTestBed::Options options;
+    options.twoMonitors = true;
+    StartDesktop(options);
+    const QRect whole0(0, 0, 1920, 1080), whole1(1920, 0, 1280, 1024);
+    ASSERT_EQ(desktop->Screens().value(0).available, whole0);
+    qint64 pid = 0;
+    const xcb_window_t dock = bed->StartDock(Qt::BottomEdge, 0, 32, &pid);
+    ASSERT_NE(dock, 0u);
+    EXPECT_EQ(desktop->Screens().value(0).available, QRect(0, 0, 1920, 1048));
+    // Another client changes the dock's strut; the cached work area follows.
+    xcb_connection_t* c = bed->Connection();
+    const quint32 strut[12] = {0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 1919};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, dock, bed->Atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32,
+                        12, strut);
+    bed->Sync();
+    EXPECT_EQ(desktop->Screens().value(0).available, QRect(0, 0, 1920, 980));
+    EXPECT_EQ(desktop->Screens().value(1).available, whole1);
+    bed->Kill(pid);
+    ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
+    EXPECT_EQ(desktop->Screens().value(0).available, whole0);
+}
+
+TEST_F(X11DesktopTest, HotkeysFollowTheirKeysToANewKeyboardMapping)
+{
+    // Ctrl+Alt+Q, then Q moved to a keycode that had no symbol: the press there must still reach us.
+    ASSERT_TRUE(desktop->RegisterHotKey(0, 7, kModAlt | kModControl, 'Q'));
+    QSignalSpy pressed(desktop.get(), &WindowSystem::HotkeyMessage);
+    ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {"key", "ctrl+alt+q"}), 0);
+    ASSERT_TRUE(pressed.wait(5000));
+
+    xcb_connection_t* c = bed->Connection();
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+    std::unique_ptr<xcb_keycode_t, decltype(&::free)> old(xcb_key_symbols_get_keycode(symbols, XK_q), &::free);
+    ASSERT_TRUE(old);
+    int spare = 0;
+    for (int code = 255; code > 8 && !spare; --code) {
+        if (xcb_key_symbols_get_keysym(symbols, xcb_keycode_t(code), 0) == XCB_NO_SYMBOL)
+            spare = code;
+    }
+    xcb_key_symbols_free(symbols);
+    ASSERT_NE(spare, 0);
+    ASSERT_EQ(bed->Run(QStringLiteral("xmodmap"), {"-e", QStringLiteral("keycode %1 = NoSymbol").arg(old.get()[0]),
+                                                   "-e", QStringLiteral("keycode %1 = q Q").arg(spare)}),
+              0);
+    // Grabbed again on the new keycode once the backend saw the mapping change: another client
+    // cannot take it then.
+    const uint16_t ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        std::unique_ptr<xcb_generic_error_t, decltype(&::free)> refused(
+            xcb_request_check(c, xcb_grab_key_checked(c, 0, bed->Root(), ctrlAlt, xcb_keycode_t(spare),
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)),
+            &::free);
+        if (!refused)
+            xcb_ungrab_key(c, xcb_keycode_t(spare), bed->Root(), ctrlAlt);
+        return refused != nullptr;
+    }));
+    pressed.clear();
+    ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {"key", "ctrl+alt+q"}), 0);
+    ASSERT_TRUE(pressed.wait(5000));
+    EXPECT_EQ(pressed.first().value(0).toUInt(), 7u);
+}
+
+namespace {
+QStringList* x11Messages = nullptr;
+
+void KeepX11Messages(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (x11Messages && context.category && QLatin1String(context.category) == QLatin1String("brivane.x11"))
+        x11Messages->append(message);
+}
+} // namespace
+
+TEST_F(X11DesktopTest, ErrorsOfRequestsWithoutReplyAreLoggedWithRequestResourceAndCode)
+{
+    QStringList messages;
+    x11Messages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(KeepX11Messages);
+    xcb_connection_t* c = xcb_connect(bed->Display().toLatin1().constData(), nullptr);
+    {
+        X11EventPump pump(c, [](const xcb_generic_event_t*) {}, [](xcb_generic_event_t*) {});
+        // ChangeWindowAttributes (request 2) of a window that does not exist: BadWindow (3).
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c, 0x1fffff, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+        QDeadlineTimer deadline(5000);
+        while (messages.isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    xcb_disconnect(c);
+    qInstallMessageHandler(previous);
+    x11Messages = nullptr;
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QLatin1String("X error 3 ")));
+    EXPECT_TRUE(messages[0].contains(QLatin1String("request 2.")));
+    EXPECT_TRUE(messages[0].contains(QLatin1String("0x1fffff")));
 }

@@ -2,20 +2,12 @@
 // input (XTEST through xdotool) by the title bar, with Ctrl+Alt anywhere in the window, resized with
 // Ctrl+Alt and the right button; this program's own windows, moves by programs and a window that
 // vanishes mid-drag.
-#include "XTestBed.h"
-
-#include "desktop/x11/X11WindowSystem.h"
-
-#include <gtest/gtest.h>
+#include "RealDesktopTest.h"
+#include "support/QtPrinters.h"
 
 #include <sstream>
 
 #include <xcb/xcb_icccm.h>
-
-void PrintTo(const QRect& r, std::ostream* os)
-{
-    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
-}
 
 namespace {
 
@@ -30,17 +22,12 @@ struct Report
     bool ctrlAlt = false; // both keys held when the report arrived
 };
 
-class DragTest : public testing::Test
+class DragTest : public RealDesktopTest
 {
 protected:
     void SetUp() override
     {
-        bed = std::make_unique<XTestBed>();
-        QString error;
-        ASSERT_TRUE(bed->Start(&error)) << error.toStdString();
-        desktop = X11WindowSystem::Connect(error);
-        ASSERT_TRUE(desktop) << error.toStdString();
-        WindowSystem::SetCurrent(desktop.get());
+        ASSERT_NO_FATAL_FAILURE(StartDesktop());
         ASSERT_TRUE(desktop->InstallDragWatcher());
         QObject::connect(desktop.get(), &WindowSystem::HookReport, [this](int kind, const ResizingInfo& info) {
             const PlatformRect& r = info.rect;
@@ -48,19 +35,12 @@ protected:
                                   desktop->IsKeyDown(kVkControl) && desktop->IsKeyDown(kVkMenu)});
         });
     }
-    void TearDown() override
-    {
-        WindowSystem::SetCurrent(nullptr);
-        desktop.reset();
-        bed.reset();
-    }
-
     /// Runs xdotool with `args` to its end.
     void Xdo(const QStringList& args)
     {
-        ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), args), 0) << args.join(QLatin1Char(' ')).toStdString();
+        ASSERT_TRUE(bed->Xdotool(args)) << args.join(QLatin1Char(' ')).toStdString();
     }
-    void MoveMouse(const QPoint& p) { Xdo({"mousemove", QString::number(p.x()), QString::number(p.y())}); }
+    void MoveMouse(const QPoint& p) { ASSERT_TRUE(bed->MoveMouse(p)) << p.x() << ',' << p.y(); }
     /// Presses `button` at `grab` and moves the pointer a little: openbox starts a drag at the first
     /// motion beyond its threshold, and moves the window (relative to the press) from the next one.
     void Press(const QPoint& grab, int button)
@@ -125,8 +105,6 @@ protected:
         ASSERT_TRUE(AwaitKind(2));
     }
 
-    std::unique_ptr<XTestBed> bed;
-    std::unique_ptr<WindowSystem> desktop;
     QVector<Report> reports;
 };
 

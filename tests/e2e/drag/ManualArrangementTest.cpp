@@ -2,7 +2,7 @@
 // snaps into the cell under the pointer when the button is released; without the keys it stays.
 #include "XTestBed.h"
 
-#include "../hotkeys/RunningBrivane.h"
+#include "RunningBrivane.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,9 @@ protected:
 
     void Xdo(const QStringList& args)
     {
-        ASSERT_EQ(bed.Run(QStringLiteral("xdotool"), args), 0) << args.join(QLatin1Char(' ')).toStdString();
+        ASSERT_TRUE(bed.Xdotool(args)) << args.join(QLatin1Char(' ')).toStdString();
     }
-    void MoveMouse(const QPoint& p) { Xdo({"mousemove", QString::number(p.x()), QString::number(p.y())}); }
+    void MoveMouse(const QPoint& p) { ASSERT_TRUE(bed.MoveMouse(p)) << p.x() << ',' << p.y(); }
     /// Drags the client with Ctrl+Alt held from the centre of its frame, or else by its title bar,
     /// through `path` and releases the button at its last point. The keys stay held: the program
     /// reads them when it handles the drag's end, which may come a little after the release.

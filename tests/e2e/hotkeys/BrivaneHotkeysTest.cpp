@@ -2,21 +2,15 @@
 // of another client, whatever the lock keys, and a key another client holds leaves the rest working.
 #include "RunningBrivane.h"
 #include "XTestBed.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
-#include <xcb/xcb_keysyms.h>
 
 #include <cstdlib>
 #include <memory>
 #include <ostream>
-
-// Rectangles in failure messages.
-static void PrintTo(const QRect& r, std::ostream* os)
-{
-    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-}
 
 namespace {
 
@@ -63,7 +57,7 @@ protected:
     }
     void Key(const char* keys)
     {
-        ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)}), 0) << keys;
+        ASSERT_TRUE(bed->Key(QString::fromLatin1(keys))) << keys;
     }
     quint16 Locks()
     {
@@ -145,11 +139,8 @@ protected:
     void BeforeProgram() override
     {
         other = xcb_connect(bed->Display().toLatin1().constData(), nullptr);
-        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(other);
-        std::unique_ptr<xcb_keycode_t, FreeDeleter> codes(xcb_key_symbols_get_keycode(symbols, XK_KP_5));
-        xcb_key_symbols_free(symbols);
-        ASSERT_TRUE(codes);
-        keypad5 = codes.get()[0];
+        keypad5 = bed->Keycode(XK_KP_5);
+        ASSERT_NE(keypad5, 0);
         ASSERT_TRUE(Grab(0));
     }
     /// Whether the other client can grab Ctrl+Alt+keypad 5 with `locks` (it keeps the grab).

@@ -48,17 +48,10 @@ protected:
     }
     xcb_connection_t* Connect() { return xcb_connect(bed.Display().toLatin1().constData(), nullptr); }
 
-    xcb_keycode_t Keycode(xcb_keysym_t keysym)
-    {
-        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(other);
-        Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym));
-        xcb_key_symbols_free(symbols);
-        return codes ? codes.get()[0] : 0;
-    }
     /// Whether `client` can grab the key with exactly `mask` (and then releases it again).
     bool CanGrab(xcb_connection_t* client, xcb_keysym_t keysym, quint16 mask)
     {
-        const xcb_keycode_t keycode = Keycode(keysym);
+        const xcb_keycode_t keycode = bed.Keycode(keysym);
         Reply<xcb_generic_error_t> error(xcb_request_check(
             client, xcb_grab_key_checked(client, 0, bed.Root(), mask, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
         if (error)
@@ -69,7 +62,7 @@ protected:
     }
     void Key(const char* keys)
     {
-        ASSERT_EQ(bed.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)}), 0) << keys;
+        ASSERT_TRUE(bed.Key(QString::fromLatin1(keys))) << keys;
     }
     quint16 Locks()
     {
@@ -168,7 +161,7 @@ TEST_F(KeyGrabberTest, OnlyTheRegisteredModifiersMatch)
     ASSERT_TRUE(grabber->Register(0x64, 3, 0x64));
     xcb_key_press_event_t press{};
     press.response_type = XCB_KEY_PRESS;
-    press.detail = Keycode(XK_KP_4);
+    press.detail = bed.Keycode(XK_KP_4);
     const struct
     {
         quint16 state;
@@ -187,7 +180,7 @@ TEST_F(KeyGrabberTest, OnlyTheRegisteredModifiersMatch)
         EXPECT_EQ(grabber->HandleKeyPress(&press, id, modifiers), c.matches) << std::hex << c.state;
     }
     press.state = kCtrlAlt;
-    press.detail = Keycode(XK_KP_6);
+    press.detail = bed.Keycode(XK_KP_6);
     int id = 0;
     quint32 modifiers = 0;
     EXPECT_FALSE(grabber->HandleKeyPress(&press, id, modifiers));
@@ -197,7 +190,7 @@ TEST_F(KeyGrabberTest, AKeyAnotherClientHoldsIsRefusedWholeAndTheOthersRegister)
 {
     // The other client holds keypad 5 only with NumLock on; the grabber must not keep the rest.
     Reply<xcb_generic_error_t> held(xcb_request_check(
-        other, xcb_grab_key_checked(other, 0, bed.Root(), kCtrlAlt | kNumLock, Keycode(XK_KP_5), XCB_GRAB_MODE_ASYNC,
+        other, xcb_grab_key_checked(other, 0, bed.Root(), kCtrlAlt | kNumLock, bed.Keycode(XK_KP_5), XCB_GRAB_MODE_ASYNC,
                                     XCB_GRAB_MODE_ASYNC)));
     ASSERT_FALSE(held);
 

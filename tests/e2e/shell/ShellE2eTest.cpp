@@ -62,10 +62,8 @@ protected:
     void Click(QPoint inside)
     {
         const QPoint at = bed->ClientGeometry(main).topLeft() + inside;
-        ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                                        QString::number(at.y()), QStringLiteral("click"),
-                                                        QStringLiteral("1")}),
-                  0);
+        ASSERT_TRUE(bed->Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                  QStringLiteral("click"), QStringLiteral("1")}));
     }
 
     /// Ends the program through its close button, answering the exit question with Escape (Yes).
@@ -77,7 +75,7 @@ protected:
             << "no exit question";
         bed->Activate(question);
         ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == question; }, 5000));
-        ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}), 0);
+        ASSERT_TRUE(bed->Key(QStringLiteral("Escape")));
         ASSERT_TRUE(bed->WaitUntil([this] { return !program->IsRunning(); }, 15000)) << "the program did not end";
     }
 
@@ -125,7 +123,7 @@ TEST_F(ShellE2eTest, TheExitQuestionAnsweredNoKeepsTheProgram)
     ASSERT_TRUE(bed->WaitUntil([&] { return (question = bed->FindWindow(QStringLiteral("Application exit"))) != 0 && bed->IsManaged(question); }, 10000));
     bed->Activate(question);
     ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == question; }, 5000));
-    ASSERT_EQ(bed->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}), 0); // No is the default
+    ASSERT_TRUE(bed->Key(QStringLiteral("Return"))); // No is the default
     ASSERT_TRUE(bed->WaitUntil([&] { return bed->FindWindow(QStringLiteral("Application exit")) == 0; }, 10000));
     EXPECT_TRUE(program->IsRunning());
     EXPECT_EQ(StoredSnapshots(), -1); // nothing saved

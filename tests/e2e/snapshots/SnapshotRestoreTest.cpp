@@ -1,44 +1,24 @@
 // Snapshot and restore on a real X server with openbox and real clients, read back from the
 // server through the test bed's own connection.
-#include "XTestBed.h"
+#include "RealDesktopTest.h"
 
 #include "desktop/DesktopWindows.h"
 #include "desktop/Placement.h"
 #include "desktop/Window.h"
-#include "desktop/x11/X11WindowSystem.h"
 #include "snapshots/Snapshot.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
-class SnapshotRestoreTest : public testing::Test
+class SnapshotRestoreTest : public RealDesktopTest
 {
 protected:
-    void SetUp() override
-    {
-        QString error;
-        ASSERT_TRUE(bed.Start(&error)) << error.toStdString();
-        desktop = X11WindowSystem::Connect(error);
-        ASSERT_TRUE(desktop) << error.toStdString();
-        WindowSystem::SetCurrent(desktop.get());
-    }
-    void TearDown() override
-    {
-        WindowSystem::SetCurrent(nullptr);
-        desktop.reset();
-        bed.Stop();
-    }
-
-    static QRect ToQRect(const PlatformRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-
     /// The recorded entries' handles in the order the server stacks them, topmost first.
     QVector<WindowHandle> StackingOf(const Snapshot& snapshot)
     {
         QVector<WindowHandle> recorded, stacked;
         for (const Window& w : snapshot.GetWindows())
             recorded.append(w.GetHwnd());
-        for (xcb_window_t w : bed.StackingTopFirst())
+        for (xcb_window_t w : bed->StackingTopFirst())
             if (recorded.contains(w))
                 stacked.append(w);
         return stacked;
@@ -47,33 +27,30 @@ protected:
     int CountTitled(const QString& title)
     {
         int count = 0;
-        for (xcb_window_t w : bed.StackingTopFirst())
-            count += bed.Title(w) == title ? 1 : 0;
+        for (xcb_window_t w : bed->StackingTopFirst())
+            count += bed->Title(w) == title ? 1 : 0;
         return count;
     }
-
-    XTestBed bed;
-    std::unique_ptr<WindowSystem> desktop;
 };
 
 TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
 {
-    const xcb_window_t term = bed.LaunchAndWait(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("term")},
+    const xcb_window_t term = bed->LaunchAndWait(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("term")},
                                                 QStringLiteral("term"));
-    const xcb_window_t client = bed.StartTestClient(QStringLiteral("client"));
-    const qint64 clockPid = bed.Launch(QStringLiteral("xclock"), {QStringLiteral("-title"), QStringLiteral("clock")});
+    const xcb_window_t client = bed->StartTestClient(QStringLiteral("client"));
+    const qint64 clockPid = bed->Launch(QStringLiteral("xclock"), {QStringLiteral("-title"), QStringLiteral("clock")});
     xcb_window_t clock = 0;
-    ASSERT_TRUE(bed.WaitUntil([&] { return (clock = bed.FindWindow(QStringLiteral("clock"))) && bed.IsManaged(clock); },
+    ASSERT_TRUE(bed->WaitUntil([&] { return (clock = bed->FindWindow(QStringLiteral("clock"))) && bed->IsManaged(clock); },
                               10000));
     ASSERT_TRUE(term && client);
     PlaceWindow(clock, PlatformRect{1200, 100, 1400, 300}, kInsertAfterTop);
-    bed.SetMaximized(client, true);
+    bed->SetMaximized(client, true);
     // Openbox publishes the maximised frame extents a moment after the state: wait until what the
     // backend reads agrees with the frames on the server.
-    ASSERT_TRUE(bed.WaitUntil([&] {
-        return bed.State(client).maximized && bed.FrameGeometry(client) == QRect(0, 0, 1920, 1080) &&
-               bed.FrameGeometry(clock) == QRect(1200, 100, 200, 200) &&
-               ToQRect(Window(client).GetRect()) == bed.FrameGeometry(client);
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        return bed->State(client).maximized && bed->FrameGeometry(client) == QRect(0, 0, 1920, 1080) &&
+               bed->FrameGeometry(clock) == QRect(1200, 100, 200, 200) &&
+               ToQRect(Window(client).GetRect()) == bed->FrameGeometry(client);
     }));
 
     Snapshot snapshot;
@@ -91,13 +68,13 @@ TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
     // The user moves the terminal, minimises the client, closes the clock and opens other windows.
     PlaceWindow(term, PlatformRect{700, 500, 1100, 800}, kInsertAfterTop);
     MinimizeWindow(client);
-    bed.Kill(clockPid);
-    const xcb_window_t eyes = bed.LaunchAndWait(QStringLiteral("xeyes"), {QStringLiteral("-title"), QStringLiteral("eyes")},
+    bed->Kill(clockPid);
+    const xcb_window_t eyes = bed->LaunchAndWait(QStringLiteral("xeyes"), {QStringLiteral("-title"), QStringLiteral("eyes")},
                                                 QStringLiteral("eyes"));
     ASSERT_TRUE(eyes);
-    ASSERT_TRUE(bed.WaitUntil([&] {
-        return bed.State(client).hidden && !bed.FindWindow(QStringLiteral("clock")) &&
-               bed.FrameGeometry(term) != ToQRect(entryOf(term).GetRect());
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        return bed->State(client).hidden && !bed->FindWindow(QStringLiteral("clock")) &&
+               bed->FrameGeometry(term) != ToQRect(entryOf(term).GetRect());
     }));
 
     snapshot.Restore(0);
@@ -106,27 +83,27 @@ TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
     const int clockIndex = recorded.indexOf(entryOf(clock));
     const WindowHandle newClock = snapshot.GetWindows()[clockIndex].GetHwnd();
     EXPECT_NE(newClock, clock);
-    EXPECT_EQ(bed.Title(newClock), QStringLiteral("xclock"));
+    EXPECT_EQ(bed->Title(newClock), QStringLiteral("xclock"));
     EXPECT_EQ(CountTitled(QStringLiteral("xclock")), 1);
     QVector<WindowHandle> expectedOrder = order;
     expectedOrder[order.indexOf(clock)] = newClock;
 
-    const bool settled = bed.WaitUntil(
+    const bool settled = bed->WaitUntil(
         [&] {
-            return bed.FrameGeometry(term) == ToQRect(entryOf(term).GetRect()) && !bed.State(term).hidden &&
-                   bed.State(client).maximized && !bed.State(client).hidden &&
-                   bed.FrameGeometry(client) == ToQRect(entryOf(client).GetRect()) &&
-                   bed.FrameGeometry(newClock) == ToQRect(entryOf(clock).GetRect()) && bed.State(eyes).hidden &&
+            return bed->FrameGeometry(term) == ToQRect(entryOf(term).GetRect()) && !bed->State(term).hidden &&
+                   bed->State(client).maximized && !bed->State(client).hidden &&
+                   bed->FrameGeometry(client) == ToQRect(entryOf(client).GetRect()) &&
+                   bed->FrameGeometry(newClock) == ToQRect(entryOf(clock).GetRect()) && bed->State(eyes).hidden &&
                    StackingOf(snapshot) == expectedOrder;
         },
         10000);
     EXPECT_TRUE(settled);
-    EXPECT_EQ(bed.FrameGeometry(term), ToQRect(entryOf(term).GetRect()));
-    EXPECT_EQ(bed.FrameGeometry(client), ToQRect(entryOf(client).GetRect()));
-    EXPECT_TRUE(bed.State(client).maximized);
-    EXPECT_FALSE(bed.State(client).hidden);
-    EXPECT_EQ(bed.FrameGeometry(newClock), ToQRect(entryOf(clock).GetRect()));
-    EXPECT_TRUE(bed.State(eyes).hidden);
+    EXPECT_EQ(bed->FrameGeometry(term), ToQRect(entryOf(term).GetRect()));
+    EXPECT_EQ(bed->FrameGeometry(client), ToQRect(entryOf(client).GetRect()));
+    EXPECT_TRUE(bed->State(client).maximized);
+    EXPECT_FALSE(bed->State(client).hidden);
+    EXPECT_EQ(bed->FrameGeometry(newClock), ToQRect(entryOf(clock).GetRect()));
+    EXPECT_TRUE(bed->State(eyes).hidden);
     EXPECT_EQ(StackingOf(snapshot), expectedOrder);
 
     // Everything is found by handle now: a second restore starts nothing.

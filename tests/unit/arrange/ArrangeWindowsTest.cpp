@@ -1,6 +1,6 @@
 // Arranging a captured desktop: which windows are tiled, minimised or left alone, with which calls
 // and in which stacking order.
-#include "ModelFixture.h"
+#include "support/ModelFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // turn, and rows too thin to tile.
 #include "arrange/Arranger.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

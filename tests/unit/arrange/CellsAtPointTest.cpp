@@ -1,6 +1,6 @@
 // The cells under a screen point, mapped onto that screen's work area and ordered nearest anchor
 // first, on a desktop with a second screen left of the primary one.
-#include "ModelFixture.h"
+#include "support/ModelFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "arrange/Layout.h"
 #include "arrange/Position.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The position commands with their cycles and the next-screen command, on the fake desktop: where
 // the selected window's frame ends, and that commands without a live selected window do nothing.
-#include "ModelFixture.h"
+#include "support/ModelFixture.h"
 
 #include "arrange/Position.h"
 

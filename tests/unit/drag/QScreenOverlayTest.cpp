@@ -2,7 +2,7 @@
 // landing cell and the cells' pictures read back pixel by pixel, and how it follows the pointer.
 #include "arrange/QScreenOverlay.h"
 
-#include "unit/arrange/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include "support/FakeDesktopTest.h"
 

@@ -1,7 +1,7 @@
 // Snapping a window the user has just moved, on the fake desktop: it lands on the nearest cell
 // under the pointer of the screen the pointer is on, and only in pool arranging, only when it can
 // be resized, and only when a cell contains the pointer.
-#include "unit/arrange/ModelFixture.h"
+#include "support/ModelFixture.h"
 
 namespace {
 

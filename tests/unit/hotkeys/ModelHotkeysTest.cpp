@@ -4,6 +4,7 @@
 #include "ui/MyMainWindow.h"
 
 #include "support/FakeDesktopTest.h"
+#include "support/RecordingModelHost.h"
 
 #include <QSignalSpy>
 
@@ -12,14 +13,6 @@
 namespace {
 
 constexpr WindowHandle kMainWindow = 0x999;
-
-class TestHost : public ModelHost
-{
-public:
-    WindowHandle MainWindowHandle() const override { return kMainWindow; }
-    void ApplyShape(Shape, Shape) override {}
-    void ApplyAlwaysOnTop(bool) override {}
-};
 
 // A desktop with one application window selected, and the running program's wiring from the
 // platform's hotkey message through the main window to the Model.
@@ -49,7 +42,7 @@ protected:
         return model->PositionCycleOf(editor, cycle) ? cycle.first : 0;
     }
 
-    TestHost host;
+    RecordingModelHost host{kMainWindow};
     WindowHandle editor = 0;
     std::unique_ptr<Model> model;
     MyMainWindow window;

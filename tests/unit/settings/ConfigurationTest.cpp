@@ -183,7 +183,7 @@ TEST_F(ConfigurationTest, BrokenFileLeavesTheBuiltInValuesAndTheWindowAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingHost freshHost;
+        RecordingModelHost freshHost;
         Model fresh;
         fresh.SetApplication(&freshHost);
         fresh.SetConfigurationFile(configPath);

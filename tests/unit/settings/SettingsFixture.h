@@ -3,6 +3,7 @@
 
 #include "snapshots/Model.h"
 #include "support/FakeDesktopTest.h"
+#include "support/RecordingModelHost.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,25 +12,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-
-/// Records what the configuration does to the main window and holds the overlay's opacity.
-class RecordingHost : public ModelHost
-{
-public:
-    WindowHandle MainWindowHandle() const override { return 0; }
-    void ApplyShape(Shape, Shape) override {}
-    void ApplyAlwaysOnTop(bool onTop) override { onTopCalls.append(onTop); }
-    float OverlayOpacity() const override { return overlay; }
-    void SetOverlayOpacity(float value) override
-    {
-        overlay = value;
-        ++overlaySets;
-    }
-
-    QVector<bool> onTopCalls;
-    float overlay = kInitialOverlayOpacity;
-    int overlaySets = 0;
-};
 
 class SettingsFixture : public FakeDesktopTest
 {
@@ -63,6 +45,6 @@ protected:
     QTemporaryDir temp;
     QByteArray savedXdg;
     QString configPath;
-    RecordingHost host;
+    RecordingModelHost host;
     std::unique_ptr<Model> model;
 };

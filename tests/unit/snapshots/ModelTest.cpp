@@ -3,6 +3,7 @@
 #include "snapshots/Model.h"
 
 #include "support/FakeDesktopTest.h"
+#include "support/RecordingModelHost.h"
 
 #include <QTemporaryDir>
 
@@ -10,23 +11,6 @@
 #include <memory>
 
 namespace {
-
-class TestHost : public ModelHost
-{
-public:
-    WindowHandle MainWindowHandle() const override { return handle; }
-    void ApplyShape(Shape shape, Shape leaving) override
-    {
-        applied.append(qMakePair(shape, leaving));
-        if (onApply)
-            onApply(shape);
-    }
-    void ApplyAlwaysOnTop(bool) override {}
-
-    WindowHandle handle = 0;
-    QVector<QPair<Shape, Shape>> applied;
-    std::function<void(Shape)> onApply;
-};
 
 class ModelTest : public FakeDesktopTest
 {
@@ -56,7 +40,7 @@ protected:
         log.clear();
     }
 
-    TestHost host;
+    RecordingModelHost host;
     std::unique_ptr<Model> model;
     QStringList log;
 };

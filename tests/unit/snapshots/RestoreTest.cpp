@@ -35,7 +35,7 @@ protected:
     {
         desktop.ClearCalls();
         enumerationsBefore = desktop.EnumerationCount();
-        snapshot.Restore(own, [this] {
+        result = snapshot.Restore(own, [this] {
             ++waits;
             const QCursor* cursor = QGuiApplication::overrideCursor();
             busyDuringWait = cursor && cursor->shape() == Qt::WaitCursor;
@@ -55,6 +55,7 @@ protected:
     }
     const FakeWindow& W(WindowHandle w) const { return *desktop.Find(w); }
 
+    RestoreResult result; // what the last restore reported
     int waits = 0;
     bool busyDuringWait = false;
     int enumerationsBefore = 0;
@@ -78,6 +79,9 @@ TEST_F(RestoreTest, AllPresentReturnToTheirStateAndEverythingElseIsMinimised)
     EXPECT_EQ(W(term).showState, kShowNormal);
     EXPECT_EQ(W(clock).showState, kShowMaximized);
     EXPECT_EQ(W(other).showState, kShowMinimized);
+    EXPECT_EQ(result.placed, 2);
+    EXPECT_EQ(result.started, 0);
+    EXPECT_EQ(result.minimized, 1);
     // The recorded windows at the bottom in recorded order, below the ones outside the snapshot.
     EXPECT_EQ(desktop.ZOrder(), (QVector<WindowHandle>{other, term, clock}));
 }
@@ -128,6 +132,9 @@ TEST_F(RestoreTest, TwoClosedWindowsOfOneApplicationStartItTwiceThenNeverAgain)
     EXPECT_NE(a, b);
     EXPECT_EQ(W(a).rect, snapshot.GetWindows()[0].GetRect());
     EXPECT_EQ(W(b).rect, snapshot.GetWindows()[1].GetRect());
+    EXPECT_EQ(result.started, 2);
+    EXPECT_EQ(result.placed, 2);
+    EXPECT_EQ(result.minimized, 0);
 
     // The new handles are in the snapshot now: a second restore finds both and starts nothing.
     Restore(snapshot);
@@ -293,6 +300,8 @@ TEST_F(RestoreTest, MainWindowIsNeverMovedOrMinimised)
     Restore(thisRun, main);
     EXPECT_TRUE(ActingOn(main).isEmpty());
     EXPECT_EQ(W(main).rect, (PlatformRect{900, 500, 1660, 800}));
+    EXPECT_EQ(result.placed, 1); // the main window is not counted as placed
+    EXPECT_EQ(result.minimized, 0);
 
     // Recorded in an earlier run under a handle that is gone: it adopts the main window by path.
     Snapshot earlierRun = thisRun;

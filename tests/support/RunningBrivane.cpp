@@ -3,8 +3,6 @@
 
 #include <QDeadlineTimer>
 
-#include <xcb/xcb_keysyms.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -56,10 +54,7 @@ bool RunningBrivane::PressUntilGrabbed(xcb_window_t focused, const QString& keys
 {
     // A connection of its own that sees the key presses delivered to the focused window.
     xcb_connection_t* c = xcb_connect(bed.Display().toLatin1().constData(), nullptr);
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
-    Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym));
-    xcb_key_symbols_free(symbols);
-    const xcb_keycode_t keycode = codes ? codes.get()[0] : 0;
+    const xcb_keycode_t keycode = bed.Keycode(keysym);
     const uint32_t mask = XCB_EVENT_MASK_KEY_PRESS;
     xcb_change_window_attributes(c, focused, XCB_CW_EVENT_MASK, &mask);
 
@@ -72,7 +67,7 @@ bool RunningBrivane::PressUntilGrabbed(xcb_window_t focused, const QString& keys
             bed.WaitUntil([&] { return bed.ActiveWindow() == focused; }, 1000);
             continue;
         }
-        if (bed.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}) != 0)
+        if (!bed.Key(keys))
             break;
         // xdotool has ended, so the server has handled its presses; after this round-trip every
         // event they gave this connection is here.

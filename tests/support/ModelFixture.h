@@ -3,9 +3,10 @@
 
 #include "snapshots/Model.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include "support/FakeDesktopTest.h"
+#include "support/RecordingModelHost.h"
 
 #include <memory>
 
@@ -13,14 +14,6 @@ class ArrangeModelTest : public FakeDesktopTest
 {
 protected:
     static constexpr WindowHandle kMainWindow = 0x999;
-
-    class TestHost : public ModelHost
-    {
-    public:
-        WindowHandle MainWindowHandle() const override { return kMainWindow; }
-        void ApplyShape(Shape, Shape) override {}
-        void ApplyAlwaysOnTop(bool) override {}
-    };
 
     /// Builds the Model once the screens are in place.
     void MakeModel()
@@ -43,6 +36,6 @@ protected:
                                       QStringLiteral("BringToFront")});
     }
 
-    TestHost host;
+    RecordingModelHost host{kMainWindow};
     std::unique_ptr<Model> model;
 };

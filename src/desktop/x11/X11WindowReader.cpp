@@ -1,0 +1,326 @@
+// Window reads: single queries, and the batch that sends every request before reading any reply.
+#include "desktop/x11/X11WindowReader.h"
+
+#include "desktop/x11/X11EventPump.h"
+#include "desktop/x11/X11Properties.h"
+#include "desktop/x11/X11Reply.h"
+
+#include <QFile>
+
+#include <xcb/res.h>
+
+#include <vector>
+
+namespace {
+constexpr int kMaxTitle = 255;
+constexpr int kMaxClassName = 63;
+constexpr quint32 kMaxListLength = 1 << 16;
+
+using ResRequest = X11Pending<xcb_res_query_client_ids, xcb_res_query_client_ids_reply>;
+
+// The requests each part of a description needs, sent at construction.
+struct TitleRequests
+{
+    X11PropertyRequest net, wm;
+    TitleRequests(xcb_connection_t* c, xcb_window_t w, const X11Atoms& a)
+        : net(c, uint8_t(0), w, a[NetWmName], a[Utf8String], 0u, quint32(kMaxTitle)),
+          wm(c, uint8_t(0), w, xcb_atom_t(XCB_ATOM_WM_NAME), xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), 0u,
+             quint32(kMaxTitle))
+    {
+    }
+    QString Read(const X11Atoms& a)
+    {
+        QString title = X11Text(net.get(), a[Utf8String]);
+        if (title.isEmpty())
+            title = X11Text(wm.get(), a[Utf8String]);
+        return title.left(kMaxTitle);
+    }
+};
+
+struct ClassRequests
+{
+    X11PropertyRequest type, wmClass;
+    ClassRequests(xcb_connection_t* c, xcb_window_t w, const X11Atoms& a)
+        : type(c, uint8_t(0), w, a[NetWmWindowType], xcb_atom_t(XCB_ATOM_ATOM), 0u, 16u),
+          wmClass(c, uint8_t(0), w, xcb_atom_t(XCB_ATOM_WM_CLASS), xcb_atom_t(XCB_ATOM_STRING), 0u, 2048u)
+    {
+    }
+    QString Read(const X11Atoms& a)
+    {
+        // Docks and the desktop stand in for the task bar and the desktop window of the filter.
+        for (quint32 t : X11Cardinals(type.get())) {
+            if (t == a[NetWmWindowTypeDock])
+                return QStringLiteral("Shell_TrayWnd");
+            if (t == a[NetWmWindowTypeDesktop])
+                return QStringLiteral("Progman");
+        }
+        return X11ClassOf(wmClass.get()).left(kMaxClassName);
+    }
+};
+
+struct RectRequests
+{
+    X11GeometryRequest geometry;
+    X11TranslateRequest translate;
+    X11WindowReader::PendingExtents extents;
+    RectRequests(xcb_connection_t* c, xcb_window_t w, xcb_window_t root, const X11Atoms& a)
+        : geometry(c, w), translate(c, w, root, int16_t(0), int16_t(0)), extents(c, w, a)
+    {
+    }
+    bool Read(PlatformRect& rect, X11Extents& frame, X11Extents& shadow)
+    {
+        extents.Read(frame, shadow);
+        if (!geometry || !translate)
+            return false;
+        // The client area in root coordinates, grown by the frame, shrunk by the shadow.
+        rect = OuterRect(QRect(translate->dst_x, translate->dst_y, geometry->width, geometry->height), frame,
+                         shadow);
+        return true;
+    }
+};
+
+struct PidRequests
+{
+    xcb_res_client_id_spec_t spec;
+    ResRequest res;
+    X11PropertyRequest pid;
+    PidRequests(xcb_connection_t* c, xcb_window_t w, const X11Atoms& a)
+        : spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID}, res(c, quint32(1), &spec),
+          pid(c, uint8_t(0), w, a[NetWmPid], xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), 0u, 1u)
+    {
+    }
+    quint32 Read()
+    {
+        const QVector<quint32> value = X11Cardinals(pid.get());
+        if (!value.isEmpty() && value.first() != 0)
+            return value.first();
+        // The X-Resource extension knows the pid of every local client, also of those without _NET_WM_PID.
+        if (!res)
+            return 0;
+        for (auto it = xcb_res_query_client_ids_ids_iterator(res.get()); it.rem; xcb_res_client_id_value_next(&it)) {
+            if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && it.data->length == 4)
+                return *xcb_res_client_id_value_value(it.data);
+        }
+        return 0;
+    }
+};
+
+X11PropertyRequest StateRequest(xcb_connection_t* c, xcb_window_t w, const X11Atoms& a)
+{
+    return X11PropertyRequest(c, uint8_t(0), w, a[NetWmState], xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), 0u, 64u);
+}
+
+X11PropertyRequest ListRequest(xcb_connection_t* c, xcb_window_t root, xcb_atom_t list)
+{
+    return X11PropertyRequest(c, uint8_t(0), root, list, xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), 0u, kMaxListLength);
+}
+
+QString ExecutableOf(quint32 pid)
+{
+    return pid == 0 ? QString() : QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+}
+} // namespace
+
+X11WindowReader::PendingExtents::PendingExtents(xcb_connection_t* c, xcb_window_t w, const X11Atoms& a)
+    : frame(c, uint8_t(0), w, a[NetFrameExtents], xcb_atom_t(XCB_ATOM_CARDINAL), 0u, 4u),
+      shadow(c, uint8_t(0), w, a[GtkFrameExtents], xcb_atom_t(XCB_ATOM_CARDINAL), 0u, 4u)
+{
+}
+
+bool X11WindowReader::PendingExtents::Read(X11Extents& f, X11Extents& s)
+{
+    f = s = X11Extents();
+    X11ReadExtents(frame.get(), f);
+    X11ReadExtents(shadow.get(), s);
+    return frame.get() != nullptr;
+}
+
+X11WindowReader::X11WindowReader(xcb_connection_t* c, xcb_window_t r, const X11Atoms& a, X11EventPump& p)
+    : connection(c), root(r), atoms(a), pump(p)
+{
+}
+
+void X11WindowReader::Observe(const xcb_generic_event_t* event)
+{
+    switch (event->response_type & 0x7f) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (p->window == root && p->atom == atoms[NetClientList])
+            clientsStale = true;
+        break;
+    }
+    case XCB_DESTROY_NOTIFY:
+        normalRects.remove(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+        break;
+    default:
+        break;
+    }
+}
+
+void X11WindowReader::StoreClients(const QVector<quint32>& list)
+{
+    clients = list;
+    clientsStale = false;
+}
+
+QVector<WindowHandle> X11WindowReader::TopLevelWindows()
+{
+    // The window manager's list runs bottom to top.
+    const QVector<quint32> bottomFirst =
+        X11Cardinals(ListRequest(connection, root, atoms[NetClientListStacking]).get());
+    QVector<WindowHandle> topFirst;
+    topFirst.reserve(bottomFirst.size());
+    for (int i = bottomFirst.size() - 1; i >= 0; --i)
+        topFirst.append(bottomFirst[i]);
+    return topFirst;
+}
+
+bool X11WindowReader::IsManaged(xcb_window_t window)
+{
+    if (window == 0)
+        return false;
+    if (!clientsStale)
+        pump.CatchUp(); // a change announced a moment ago marks the list stale
+    if (clientsStale)
+        StoreClients(X11Cardinals(ListRequest(connection, root, atoms[NetClientList]).get()));
+    return clients.contains(window);
+}
+
+QString X11WindowReader::Title(xcb_window_t window)
+{
+    return window == 0 ? QString() : TitleRequests(connection, window, atoms).Read(atoms);
+}
+
+QString X11WindowReader::ClassName(xcb_window_t window)
+{
+    return window == 0 ? QString() : ClassRequests(connection, window, atoms).Read(atoms);
+}
+
+bool X11WindowReader::ReadExtents(xcb_window_t window, X11Extents& frame, X11Extents& shadow)
+{
+    return PendingExtents(connection, window, atoms).Read(frame, shadow);
+}
+
+bool X11WindowReader::OuterRect(xcb_window_t window, PlatformRect& rect, X11Extents& frame, X11Extents& shadow)
+{
+    if (window == 0)
+        return false;
+    return RectRequests(connection, window, root, atoms).Read(rect, frame, shadow);
+}
+
+quint32 X11WindowReader::ShowStateOf(const QVector<quint32>& state) const
+{
+    if (state.contains(atoms[NetWmStateHidden]))
+        return kShowMinimized;
+    if (state.contains(atoms[NetWmStateMaximizedVert]) && state.contains(atoms[NetWmStateMaximizedHorz]))
+        return kShowMaximized;
+    return kShowNormal;
+}
+
+quint32 X11WindowReader::ShowState(xcb_window_t window)
+{
+    return ShowStateOf(X11Cardinals(StateRequest(connection, window, atoms).get()));
+}
+
+bool X11WindowReader::IsMaximized(xcb_window_t window)
+{
+    const QVector<quint32> state = X11Cardinals(StateRequest(connection, window, atoms).get());
+    return state.contains(atoms[NetWmStateMaximizedVert]) && state.contains(atoms[NetWmStateMaximizedHorz]);
+}
+
+void X11WindowReader::FillPlacement(xcb_window_t window, const PlatformRect& rect, quint32 showCmd,
+                                    WindowPlacement& placement)
+{
+    placement.length = WindowPlacement::kLength;
+    placement.flags = 0;
+    placement.showCmd = showCmd;
+    placement.ptMinPosition = PlatformPoint{-1, -1};
+    placement.ptMaxPosition = PlatformPoint{-1, -1};
+    // The window manager does not publish the rectangle a maximised window returns to: the last
+    // normal rectangle this program saw stands in for it.
+    if (showCmd == kShowMaximized)
+        placement.rcNormalPosition = normalRects.value(window, rect);
+    else
+        normalRects.insert(window, placement.rcNormalPosition = rect);
+}
+
+bool X11WindowReader::Placement(xcb_window_t window, WindowPlacement& placement)
+{
+    if (window == 0)
+        return false;
+    RectRequests rectRequests(connection, window, root, atoms);
+    X11PropertyRequest state = StateRequest(connection, window, atoms);
+    PlatformRect rect;
+    X11Extents frame, shadow;
+    if (!rectRequests.Read(rect, frame, shadow))
+        return false;
+    FillPlacement(window, rect, ShowStateOf(X11Cardinals(state.get())), placement);
+    return true;
+}
+
+bool X11WindowReader::IsResizable(xcb_window_t window)
+{
+    if (window == 0)
+        return false;
+    X11PropertyRequest hints(connection, uint8_t(0), window, xcb_atom_t(XCB_ATOM_WM_NORMAL_HINTS),
+                             xcb_atom_t(XCB_ATOM_WM_SIZE_HINTS), 0u, 18u);
+    X11GeometryRequest geometry(connection, window);
+    X11SizeHints sizeHints;
+    // No hints at all: resizable, as long as the window exists.
+    if (!X11ReadSizeHints(hints.get(), sizeHints))
+        return geometry.get() != nullptr;
+    return IsResizableUnder(sizeHints);
+}
+
+quint32 X11WindowReader::ProcessId(xcb_window_t window)
+{
+    return window == 0 ? 0 : PidRequests(connection, window, atoms).Read();
+}
+
+QVector<WindowDescription> X11WindowReader::Describe(const QVector<WindowHandle>& windows)
+{
+    // Every request of every window first, then every reply: one round trip for all of them.
+    struct Requests
+    {
+        TitleRequests title;
+        ClassRequests className;
+        RectRequests rect;
+        X11PropertyRequest state;
+        PidRequests pid;
+    };
+    X11PropertyRequest clientList = ListRequest(connection, root, atoms[NetClientList]);
+    std::vector<std::unique_ptr<Requests>> requests;
+    requests.reserve(size_t(windows.size()));
+    for (WindowHandle w : windows) {
+        const xcb_window_t window = xcb_window_t(w);
+        requests.push_back(window == 0 ? nullptr
+                                       : std::unique_ptr<Requests>(new Requests{
+                                             TitleRequests(connection, window, atoms),
+                                             ClassRequests(connection, window, atoms),
+                                             RectRequests(connection, window, root, atoms),
+                                             StateRequest(connection, window, atoms),
+                                             PidRequests(connection, window, atoms)}));
+    }
+    StoreClients(X11Cardinals(clientList.get()));
+
+    QVector<WindowDescription> descriptions;
+    descriptions.reserve(windows.size());
+    for (int i = 0; i < windows.size(); ++i) {
+        WindowDescription d;
+        d.handle = windows[i];
+        d.placement.length = WindowPlacement::kLength;
+        if (Requests* r = requests[size_t(i)].get()) {
+            const xcb_window_t window = xcb_window_t(d.handle);
+            d.visible = clients.contains(window);
+            d.title = r->title.Read(atoms);
+            d.className = r->className.Read(atoms);
+            X11Extents frame, shadow;
+            if (r->rect.Read(d.rect, frame, shadow))
+                FillPlacement(window, d.rect, ShowStateOf(X11Cardinals(r->state.get())), d.placement);
+            d.processId = r->pid.Read();
+            d.executablePath = ExecutableOf(d.processId);
+        }
+        descriptions.append(d);
+    }
+    return descriptions;
+}

@@ -1,0 +1,70 @@
+// Reads top-level windows over the backend's connection: one window at a time, or many at once
+// with every request sent before the first reply is read.
+#pragma once
+
+#include "desktop/WindowDescription.h"
+#include "desktop/x11/X11Atoms.h"
+#include "desktop/x11/X11FrameArithmetic.h"
+#include "desktop/x11/X11Reply.h"
+
+#include <QHash>
+#include <QVector>
+
+#include <xcb/xcb.h>
+
+class X11EventPump;
+
+class X11WindowReader
+{
+public:
+    /// The frame and shadow extents of a window, asked at construction.
+    class PendingExtents
+    {
+    public:
+        PendingExtents(xcb_connection_t* connection, xcb_window_t window, const X11Atoms& atoms);
+        /// The extents (zeros where missing); false when the window is gone.
+        bool Read(X11Extents& frame, X11Extents& shadow);
+
+    private:
+        X11PropertyRequest frame, shadow;
+    };
+
+    X11WindowReader(xcb_connection_t* connection, xcb_window_t root, const X11Atoms& atoms, X11EventPump& pump);
+
+    /// The window manager's clients, topmost first.
+    QVector<WindowHandle> TopLevelWindows();
+    /// Whether the window manager manages the window (minimised or not). Answered from the client
+    /// list the server last announced, read again only when it changed.
+    bool IsManaged(xcb_window_t window);
+    QString Title(xcb_window_t window);
+    QString ClassName(xcb_window_t window);
+    /// The rectangle the user sees, with the extents it was computed from. False when gone.
+    bool OuterRect(xcb_window_t window, PlatformRect& rect, X11Extents& frame, X11Extents& shadow);
+    bool ReadExtents(xcb_window_t window, X11Extents& frame, X11Extents& shadow);
+    /// kShowMinimized, kShowMaximized or kShowNormal as `_NET_WM_STATE` shows it.
+    quint32 ShowState(xcb_window_t window);
+    /// Whether `_NET_WM_STATE` holds both maximised states.
+    bool IsMaximized(xcb_window_t window);
+    bool Placement(xcb_window_t window, WindowPlacement& placement);
+    bool IsResizable(xcb_window_t window);
+    quint32 ProcessId(xcb_window_t window);
+    /// Everything of each window, in two round trips for any number of windows.
+    QVector<WindowDescription> Describe(const QVector<WindowHandle>& windows);
+
+    /// Learns from an event what changed (the client list) and forgets windows that are gone.
+    void Observe(const xcb_generic_event_t* event);
+
+private:
+    quint32 ShowStateOf(const QVector<quint32>& state) const;
+    /// Fills the placement record and keeps the last normal rectangle for a maximised window.
+    void FillPlacement(xcb_window_t window, const PlatformRect& rect, quint32 showCmd, WindowPlacement& placement);
+    void StoreClients(const QVector<quint32>& list);
+
+    xcb_connection_t* connection;
+    xcb_window_t root;
+    const X11Atoms& atoms;
+    X11EventPump& pump;
+    QHash<xcb_window_t, PlatformRect> normalRects; // last rectangle seen in the normal state
+    QVector<quint32> clients;                      // `_NET_CLIENT_LIST` as last read
+    bool clientsStale = true;                      // the server announced a change since
+};
