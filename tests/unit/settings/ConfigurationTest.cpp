@@ -255,7 +255,7 @@ TEST_F(ConfigurationTest, HotkeysAreSavedAndTheNextStartRegistersThem)
     ASSERT_EQ(KeysOf(hotkeys), saved);
 
     // The next run: a new Model reads the file, then start-up registers what it read.
-    RecordingHost nextHost;
+    RecordingModelHost nextHost;
     Model next;
     next.SetApplication(&nextHost);
     next.SetConfigurationFile(configPath);
