@@ -2,6 +2,9 @@
 #include "app/Application.h"
 
 #include "app/Constants.h"
+#ifdef BRIVANE_DBUS
+#include "app/BrivaneDBus.h"
+#endif
 #include "desktop/DataLocation.h"
 #include "desktop/PlatformWindowSystem.h"
 #include "desktop/WindowSystem.h"
@@ -50,6 +53,9 @@ Application::Application(int& argc, char** argv)
 
 Application::~Application()
 {
+#ifdef BRIVANE_DBUS
+    scripting.reset();
+#endif
     saveSnapshotsAtExit = false;
     // The main window still reports its deactivation while it is destroyed, after the opacity
     // effect is gone: from here on the Model reaches none of the widgets.
@@ -142,6 +148,11 @@ bool Application::Init()
     ContextHelp& help = ContextHelp::Instance();
     help.SetMainWindow(&mainWindow);
     help.Start();
+
+#ifdef BRIVANE_DBUS
+    // Last: a script's call finds every object in place.
+    scripting = BrivaneDBus::Register(model);
+#endif
     return true;
 }
 
