@@ -17,6 +17,9 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,12 +46,34 @@ QString InstanceLockName()
 }
 
 const QString kIconPath = QStringLiteral(":/images/images/icon.png");
+
+// Installs the translation for the user's language when there is one: the program's own (beside
+// the executable in the build folder, or where it is installed) and Qt's for its standard dialogs.
+void LoadTranslations(QCoreApplication& app)
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QLocale locale = QLocale::system();
+    auto* own = new QTranslator(&app);
+    for (const QString& dir : {programDir + QStringLiteral("/translations"),
+                               programDir + QStringLiteral("/../share/brivane/translations")}) {
+        if (own->load(locale, QStringLiteral("brivane"), QStringLiteral("_"), dir)) {
+            QCoreApplication::installTranslator(own);
+            break;
+        }
+    }
+    auto* qt = new QTranslator(&app);
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+}
 } // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), instanceLock(InstanceLockName()), installerMutex(installerMutexName),
-      expandAction(QStringLiteral("Expand"), this), quitAction(QStringLiteral("Quit"), this)
+      expandAction(this), quitAction(this)
 {
+    LoadTranslations(*this);
+    expandAction.setText(tr("Expand"));
+    quitAction.setText(tr("Quit"));
 }
 
 Application::~Application()
@@ -90,6 +115,10 @@ bool Application::Init()
     mainWindow.setAttribute(Qt::WA_TranslucentBackground);
 
     settingsUi.setupUi(&settingsDialog);
+#ifndef Q_OS_WIN
+    // The form speaks of Windows; a Linux desktop starts programs when the user logs in.
+    settingsUi.checkBoxRunAtStartup->setText(tr("Run automatically when I log in"));
+#endif
     settingsDialog.setWindowFlags(settingsDialog.windowFlags() | Qt::WindowStaysOnTopHint);
     settingsDialog.setSizeGripEnabled(true);
 

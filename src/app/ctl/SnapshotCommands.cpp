@@ -77,7 +77,7 @@ bool RefuseHeldStore(const QString& store, int& rc)
     if (!StoreLock::IsHeldElsewhere(store))
         return false;
     rc = CtlFail(store + QStringLiteral(" is in use by a running Brivane, which writes it when it exits; "
-                                        "quit Brivane first"));
+                                        "leave STORE out to change the program's snapshots"));
     return true;
 }
 

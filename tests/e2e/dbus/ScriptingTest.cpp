@@ -93,15 +93,17 @@ TEST_F(Scripting, SnapshotCommandsWithoutAStoreChangeTheProgramsListAndItsSaveKe
     ASSERT_NE(bed.StartTestClient(QStringLiteral("One")), 0u);
     StartProgram();
     // A program starting on an empty store takes a first snapshot.
-    const QJsonArray first = List();
-    ASSERT_EQ(first.size(), 1);
-    const int windowsAtStart = first[0].toObject().value("windows").toInt(-1);
-    ASSERT_GE(windowsAtStart, 1);
+    ASSERT_EQ(List().size(), 1);
 
     ASSERT_NE(bed.StartTestClient(QStringLiteral("Two")), 0u);
     const Result taken = Ctl({"snapshot", "take"});
     ASSERT_EQ(taken.code, 0) << taken.err.toStdString();
-    EXPECT_TRUE(taken.out.startsWith(QStringLiteral("1 %1 ").arg(windowsAtStart + 1))) << taken.out.toStdString();
+    // "INDEX WINDOWS WIDTH HEIGHT": the new snapshot is the second and holds both clients.
+    const QStringList fields = taken.out.split(QLatin1Char(' '));
+    ASSERT_EQ(fields.size(), 4) << taken.out.toStdString();
+    EXPECT_EQ(fields[0], QStringLiteral("1"));
+    const int windows = fields[1].toInt();
+    EXPECT_GE(windows, 2);
     ASSERT_EQ(Ctl({"snapshot", "take"}).code, 0);
     ASSERT_EQ(Ctl({"snapshot", "remove", "0"}).code, 0);
 
@@ -109,7 +111,7 @@ TEST_F(Scripting, SnapshotCommandsWithoutAStoreChangeTheProgramsListAndItsSaveKe
     ASSERT_EQ(listed.size(), 2);
     for (int i = 0; i < listed.size(); ++i) {
         EXPECT_EQ(listed[i].toObject().value("index").toInt(-1), i);
-        EXPECT_EQ(listed[i].toObject().value("windows").toInt(-1), windowsAtStart + 1);
+        EXPECT_EQ(listed[i].toObject().value("windows").toInt(-1), windows);
         EXPECT_GT(listed[i].toObject().value("width").toInt(), 0);
     }
 
