@@ -2,6 +2,9 @@
 #include "app/Application.h"
 
 #include "app/Constants.h"
+#ifdef BRIVANE_DBUS
+#include "app/BrivaneDBus.h"
+#endif
 #include "desktop/DataLocation.h"
 #include "desktop/PlatformWindowSystem.h"
 #include "desktop/WindowSystem.h"
@@ -15,6 +18,9 @@
 #include <QFont>
 #include <QIcon>
 #include <QShortcut>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,16 +47,41 @@ QString InstanceLockName()
 }
 
 const QString kIconPath = QStringLiteral(":/images/images/icon.png");
+
+// Installs the translation for the user's language when there is one: the program's own (beside
+// the executable in the build folder, or where it is installed) and Qt's for its standard dialogs.
+void LoadTranslations(QCoreApplication& app)
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QLocale locale = QLocale::system();
+    auto* own = new QTranslator(&app);
+    for (const QString& dir : {programDir + QStringLiteral("/translations"),
+                               programDir + QStringLiteral("/../share/brivane/translations")}) {
+        if (own->load(locale, QStringLiteral("brivane"), QStringLiteral("_"), dir)) {
+            QCoreApplication::installTranslator(own);
+            break;
+        }
+    }
+    auto* qt = new QTranslator(&app);
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+}
 } // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), instanceLock(InstanceLockName()), installerMutex(installerMutexName),
-      expandAction(QStringLiteral("Expand"), this), quitAction(QStringLiteral("Quit"), this)
+      expandAction(this), quitAction(this)
 {
+    LoadTranslations(*this);
+    expandAction.setText(tr("Expand"));
+    quitAction.setText(tr("Quit"));
 }
 
 Application::~Application()
 {
+#ifdef BRIVANE_DBUS
+    scripting.reset();
+#endif
     saveSnapshotsAtExit = false;
     // The main window still reports its deactivation while it is destroyed, after the opacity
     // effect is gone: from here on the Model reaches none of the widgets.
@@ -85,6 +116,10 @@ bool Application::Init()
     mainWindow.setAttribute(Qt::WA_TranslucentBackground);
 
     settingsUi.setupUi(&settingsDialog);
+#ifndef Q_OS_WIN
+    // The form speaks of Windows; a Linux desktop starts programs when the user logs in.
+    settingsUi.checkBoxRunAtStartup->setText(tr("Run automatically when I log in"));
+#endif
     settingsDialog.setWindowFlags(settingsDialog.windowFlags() | Qt::WindowStaysOnTopHint);
     settingsDialog.setSizeGripEnabled(true);
 
@@ -143,6 +178,11 @@ bool Application::Init()
     ContextHelp& help = ContextHelp::Instance();
     help.SetMainWindow(&mainWindow);
     help.Start();
+
+#ifdef BRIVANE_DBUS
+    // Last: a script's call finds every object in place.
+    scripting = BrivaneDBus::Register(model);
+#endif
     return true;
 }
 

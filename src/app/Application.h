@@ -23,6 +23,7 @@
 
 #include <memory>
 
+class BrivaneDBus;
 class WindowSystem;
 
 class Application : public QApplication
@@ -93,4 +94,7 @@ private:
     std::unique_ptr<Controller> controller;
 
     std::unique_ptr<TerminationSignals> terminationSignals;
+#ifdef BRIVANE_DBUS
+    std::unique_ptr<BrivaneDBus> scripting; // null without a session bus
+#endif
 };

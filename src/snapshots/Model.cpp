@@ -169,8 +169,8 @@ void Model::SetRunAtStartup(bool on)
 
 QString Model::VersionText()
 {
-    return QStringLiteral("Varnel Studio Brivane version ") + QStringLiteral(BRIVANE_VERSION) +
-           QStringLiteral(" - Copyright (C) Varnel Studio. All rights reserved.");
+    return tr("Varnel Studio Brivane version %1 - Copyright (C) Varnel Studio. All rights reserved.")
+        .arg(QStringLiteral(BRIVANE_VERSION));
 }
 
 void Model::WriteDefaultConfiguration()

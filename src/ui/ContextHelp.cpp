@@ -6,35 +6,35 @@
 #include <QTime>
 
 namespace {
-const QString kFirstText = QStringLiteral("Press CAMERA button to take a snapshot");
-const QString kArrangingText = QStringLiteral("Move windows around to arrange them");
-const QString kMovingText = QStringLiteral("Press the PENCIL again to disable auto-arrangement");
+QString FirstText() { return ContextHelp::tr("Press CAMERA button to take a snapshot"); }
+QString ArrangingText() { return ContextHelp::tr("Move windows around to arrange them"); }
+QString MovingText() { return ContextHelp::tr("Press the PENCIL again to disable auto-arrangement"); }
 constexpr int kRotationMs = 10000;
 
 QStringList RotationTips()
 {
     return {
-        QStringLiteral("Press CAMERA button to take a snapshot"),
-        QStringLiteral("Press SCREEN button to restore current snapshot"),
-        QStringLiteral("Press PUZZLE button to automatically arrange windows"),
-        QStringLiteral("Press PENCIL button to manually arrange windows"),
-        QStringLiteral("Use BACK and FORWARD buttons to cycle snapshots"),
-        QStringLiteral("Press RECYCLE BIN button to delete current snapshot"),
-        QStringLiteral("(Number of snapshots / MAX snapshots) ---->>"),
-        QStringLiteral("Press GEAR button to change settings"),
-        QStringLiteral("Press ? button for online help"),
-        QStringLiteral("Press GREEN buttons to move selected window"),
-        QStringLiteral("Press 2-ARROWS button to send window to the other screen"),
-        QStringLiteral("Press ALT+CTRL and a number on the keypad to arrange windows"),
-        QStringLiteral("Press ALT+CTRL and 0 on the keypad to send to another screen"),
-        QStringLiteral("Press ALT+CTRL and move a window to arrange it"),
-        QStringLiteral("Move Brivane near screen edges to tabify it"),
-        QStringLiteral("You can change Brivane transparency in the settings"),
-        QStringLiteral("You can use mouse wheel to cycle snapshots"),
+        ContextHelp::tr("Press CAMERA button to take a snapshot"),
+        ContextHelp::tr("Press SCREEN button to restore current snapshot"),
+        ContextHelp::tr("Press PUZZLE button to automatically arrange windows"),
+        ContextHelp::tr("Press PENCIL button to manually arrange windows"),
+        ContextHelp::tr("Use BACK and FORWARD buttons to cycle snapshots"),
+        ContextHelp::tr("Press RECYCLE BIN button to delete current snapshot"),
+        ContextHelp::tr("(Number of snapshots / MAX snapshots) ---->>"),
+        ContextHelp::tr("Press GEAR button to change settings"),
+        ContextHelp::tr("Press ? button for online help"),
+        ContextHelp::tr("Press GREEN buttons to move selected window"),
+        ContextHelp::tr("Press 2-ARROWS button to send window to the other screen"),
+        ContextHelp::tr("Press ALT+CTRL and a number on the keypad to arrange windows"),
+        ContextHelp::tr("Press ALT+CTRL and 0 on the keypad to send to another screen"),
+        ContextHelp::tr("Press ALT+CTRL and move a window to arrange it"),
+        ContextHelp::tr("Move Brivane near screen edges to tabify it"),
+        ContextHelp::tr("You can change Brivane transparency in the settings"),
+        ContextHelp::tr("You can use mouse wheel to cycle snapshots"),
         QStringLiteral("www.varnelstudio.com"),
-        QStringLiteral("Restoring a snapshot will launch all the closed applications"),
-        QStringLiteral("You can minimize Brivane to the system tray"),
-        QStringLiteral("Click anywhere and drag to move Brivane window"),
+        ContextHelp::tr("Restoring a snapshot will launch all the closed applications"),
+        ContextHelp::tr("You can minimize Brivane to the system tray"),
+        ContextHelp::tr("Click anywhere and drag to move Brivane window"),
     };
 }
 } // namespace
@@ -58,8 +58,8 @@ void ContextHelp::Start()
         return;
     Initialize();
     started = true;
-    idleText = kFirstText;
-    SetBaseText(kFirstText);
+    idleText = FirstText();
+    SetBaseText(FirstText());
 }
 
 void ContextHelp::Initialize()
@@ -108,7 +108,7 @@ void ContextHelp::OnModelStatusChanged(ModelStatus status)
         // The end of manual arrangement brings back the tip it replaced.
         SetBaseText(before == StatusPoolArranging && !idleText.isEmpty() ? idleText : RandomTip());
     } else if (status == StatusPoolArranging) {
-        SetBaseText(kArrangingText);
+        SetBaseText(ArrangingText());
     }
 }
 
@@ -125,7 +125,7 @@ void ContextHelp::OnTimeout()
 void ContextHelp::OnMovingHook(WindowHandle)
 {
     if (model.GetStatus() == StatusPoolArranging)
-        SetBaseText(kMovingText);
+        SetBaseText(MovingText());
 }
 
 void ContextHelp::ShowMessage(const QString& text)

@@ -439,7 +439,7 @@ void Controller::BeginShortcutChange(QLabel* label, int action)
 {
     if (!label)
         return;
-    label->setText(QStringLiteral("< Press the new shortcut key on keyboard >"));
+    label->setText(tr("< Press the new shortcut key on keyboard >"));
     shortcutAction = action;
     StartShortcutCapture();
 }
@@ -459,7 +459,7 @@ void Controller::RefreshShortcutLabels()
     const HotKeyConfiguration& hotkeys = model.GetHotKeyConfiguration();
     for (int action = UpLeft; action <= HotKeyConfiguration::kNextScreenAction; ++action) {
         const int key = hotkeys.KeyForAction(action);
-        ShortcutLabel(action)->setText(key == 0 ? QStringLiteral("Not assigned") : HotKeyConfiguration::KeyName(key));
+        ShortcutLabel(action)->setText(key == 0 ? tr("Not assigned") : HotKeyConfiguration::KeyName(key));
     }
 }
 

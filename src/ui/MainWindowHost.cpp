@@ -6,6 +6,7 @@
 #include "ui/MyMainWindow.h"
 #include "ui_MainWindow.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QSystemTrayIcon>
 
@@ -81,8 +82,9 @@ void MainWindowHost::ApplyShape(Shape shape, Shape leaving)
     case ShapeTray:
         window.hide();
         trayIcon.show();
-        trayIcon.showMessage(QStringLiteral("Brivane has been minimized to system tray!"),
-                             QStringLiteral("To quit Brivane please click on its icon and select \"Quit\""),
+        trayIcon.showMessage(QCoreApplication::translate("MainWindowHost", "Brivane has been minimized to system tray!"),
+                             QCoreApplication::translate("MainWindowHost",
+                                                         "To quit Brivane please click on its icon and select \"Quit\""),
                              QSystemTrayIcon::Information, 4000);
         break;
     default:

@@ -13,6 +13,7 @@
 #include "desktop/x11/X11WindowActions.h"
 #include "desktop/x11/X11WindowReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 
@@ -24,7 +25,7 @@ std::unique_ptr<WindowSystem> X11WindowSystem::Connect(QString& error)
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
-        error = QStringLiteral("Cannot connect to the X display \"%1\".").arg(qEnvironmentVariable("DISPLAY"));
+        error = QCoreApplication::translate("X11WindowSystem", "Cannot connect to the X display \"%1\".").arg(qEnvironmentVariable("DISPLAY"));
         return nullptr;
     }
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
@@ -32,7 +33,7 @@ std::unique_ptr<WindowSystem> X11WindowSystem::Connect(QString& error)
         xcb_screen_next(&it);
     if (!it.data) {
         xcb_disconnect(connection);
-        error = QStringLiteral("The X display has no screen %1.").arg(screenNumber);
+        error = QCoreApplication::translate("X11WindowSystem", "The X display has no screen %1.").arg(screenNumber);
         return nullptr;
     }
     return std::unique_ptr<WindowSystem>(new X11WindowSystem(connection, it.data));
