@@ -28,7 +28,12 @@ void SaveSnapshotsAtExit()
     if (!saveSnapshotsAtExit)
         return;
     saveSnapshotsAtExit = false;
-    Model::Instance().SaveSnapshots();
+    // Qt's exit status says its connection broke; for us that is the end of the session, which
+    // ends well once the snapshots are saved. The rest of the exit would destroy what is left of
+    // a toolkit without its display.
+    const bool saved = Model::Instance().SaveSnapshots();
+    std::fflush(nullptr);
+    std::_Exit(saved ? 0 : 1);
 }
 
 // One lock per executable path, so a second start of the same executable finds the first.
@@ -46,6 +51,10 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), instanceLock(InstanceLockName()), installerMutex(installerMutexName),
       expandAction(QStringLiteral("Expand"), this), quitAction(QStringLiteral("Quit"), this)
 {
+    // The program ends only through the confirmed exit question (also from the tray's Quit) or
+    // the end of the session; closing the settings dialog while the main window is in the tray
+    // leaves no visible window, and that is no reason to end without saving.
+    setQuitOnLastWindowClosed(false);
 }
 
 Application::~Application()
@@ -221,6 +230,8 @@ void Application::ConnectSignals()
     connect(w, &MyMainWindow::EscPressed, c, &Controller::OnEscPressed);
     connect(s.pushButton_VisitWebsite, &QPushButton::clicked, c, &Controller::OnVisitWebsite);
     connect(w, &MyMainWindow::ApplicationClosing, c, &Controller::OnApplicationClosing);
+    // After the Controller has saved: the confirmed exit is the program's own way out.
+    connect(w, &MyMainWindow::ApplicationClosing, this, &QCoreApplication::quit);
     connect(s.pushButton_FacebookShare, &QPushButton::clicked, c, &Controller::OnFacebookShare);
     connect(this, &QGuiApplication::lastWindowClosed, &model, &Model::OnExit);
     connect(w, &MyMainWindow::ManualArrangementSwitchOn, c, &Controller::OnManualArrangementSwitchOn);
@@ -262,6 +273,8 @@ void Application::ConnectSignals()
     connect(&ws, &WindowSystem::HotkeyMessage, w, &MyMainWindow::OnHotkeyMessage);
     connect(&ws, &WindowSystem::HookReport, w, &MyMainWindow::OnHookReport);
     connect(&ws, &WindowSystem::ForegroundChanged, &model, &Model::OnForegroundChanged);
+    connect(&ws, &WindowSystem::WindowDestroyed, &model, &Model::OnWindowDestroyed);
+    connect(&ws, &WindowSystem::SystemTrayChanged, c, &Controller::OnSystemTrayChanged);
 }
 
 // ---- Data folder and installer lock -------------------------------------------------------------
