@@ -19,19 +19,20 @@
 #include <cstdlib>
 
 namespace {
-// Qt ends the process with exit(1) as soon as its own X connection breaks, usually before the
+// Qt ends the process with exit(1) as soon as its own X connection breaks, before or after the
 // window system reports the loss; the snapshots are then saved on the way out.
-bool saveSnapshotsAtExit = false;
+enum class AtExit { Nothing, Save, Saved };
+AtExit atExit = AtExit::Nothing;
 
 void SaveSnapshotsAtExit()
 {
-    if (!saveSnapshotsAtExit)
+    if (atExit == AtExit::Nothing)
         return;
-    saveSnapshotsAtExit = false;
+    const bool saved = atExit == AtExit::Saved || Model::Instance().SaveSnapshots();
+    atExit = AtExit::Nothing;
     // Qt's exit status says its connection broke; for us that is the end of the session, which
-    // ends well once the snapshots are saved. The rest of the exit would destroy what is left of
-    // a toolkit without its display.
-    const bool saved = Model::Instance().SaveSnapshots();
+    // ends well once the snapshots are saved. The rest of the exit would tear down a toolkit
+    // whose display is gone.
     std::fflush(nullptr);
     std::_Exit(saved ? 0 : 1);
 }
@@ -59,7 +60,7 @@ Application::Application(int& argc, char** argv)
 
 Application::~Application()
 {
-    saveSnapshotsAtExit = false;
+    atExit = AtExit::Nothing;
     // The main window still reports its deactivation while it is destroyed, after the opacity
     // effect is gone: from here on the Model reaches none of the widgets.
     if (host)
@@ -76,6 +77,10 @@ bool Application::IsRunning()
 bool Application::Init()
 {
     CreateInstallerMutex();
+    // Caught before any window shows: a signal during the start is handled by the event loop,
+    // after the store has been loaded, and ends the program as cleanly as a later one.
+    terminationSignals = std::make_unique<TerminationSignals>();
+    connect(terminationSignals.get(), &TerminationSignals::Received, this, &Application::SaveSnapshotsAndQuit);
 
     // The desktop comes first: the Model measures the screens when it is created.
     if (!WindowSystem::HasCurrent()) {
@@ -175,9 +180,6 @@ void Application::LoadStoredSnapshots()
     model.LoadSnapshots();
     if (model.GetSnapshotCount() == 0)
         model.TakeSnapshot();
-    terminationSignals = std::make_unique<TerminationSignals>();
-    connect(terminationSignals.get(), &TerminationSignals::Received, this, &Application::SaveSnapshotsAndQuit);
-
     // Exit handlers run in reverse order of registration, interleaved with the destruction of
     // function statics: writing a store once now creates every static a save uses (image writers,
     // codecs) before the handler is registered, so they are still alive when it runs.
@@ -185,13 +187,17 @@ void Application::LoadStoredSnapshots()
     probe.GetThumbnail() = QImage(1, 1, QImage::Format_RGB32);
     SnapshotsSerializer::ToArchive({probe});
     static const bool registered = std::atexit(SaveSnapshotsAtExit) == 0;
-    saveSnapshotsAtExit = registered;
+    if (registered)
+        atExit = AtExit::Save;
 }
 
 void Application::SaveSnapshotsAndQuit()
 {
-    saveSnapshotsAtExit = false;
-    Model::Instance().SaveSnapshots();
+    if (atExit == AtExit::Saved)
+        return;
+    const bool saved = Model::Instance().SaveSnapshots();
+    // Qt may still end the process itself on the way out (its connection broke too).
+    atExit = saved ? AtExit::Saved : AtExit::Save;
     QCoreApplication::exit(0);
 }
 

@@ -234,9 +234,7 @@ TEST_F(ControllerTest, ADragStartsThePlacementCycleAgainAndAResizeIsFollowed)
 {
     emit Desktop().ForegroundChanged(subject);
     ui().pushButton_Left->click();
-    const PlatformRect firstCell = RectOf(subject);
     ui().pushButton_Left->click();
-    ASSERT_NE(RectOf(subject), firstCell);
     QPair<int, int> cycle;
     ASSERT_TRUE(model().PositionCycleOf(subject, cycle));
     EXPECT_EQ(cycle, qMakePair(4, 1));
@@ -379,14 +377,15 @@ TEST_F(ControllerTest, SettingsLoadApplyAndSave)
     EXPECT_FALSE(window().isVisible());
 }
 
-// Every value a slider shows comes back after Apply (53 once returned as 52).
 // X11 hands a destroyed window's id to the next window: the new one starts at the first cell
 // instead of inheriting the old window's place in the cycle.
 TEST_F(ControllerTest, ADestroyedWindowsCycleIsForgotten)
 {
     emit Desktop().ForegroundChanged(subject);
     ui().pushButton_Left->click();
+    const PlatformRect firstCell = RectOf(subject);
     ui().pushButton_Left->click();
+    ASSERT_NE(RectOf(subject), firstCell);
     QPair<int, int> cycle;
     ASSERT_TRUE(model().PositionCycleOf(subject, cycle));
     ASSERT_EQ(cycle, qMakePair(4, 1));
@@ -404,6 +403,7 @@ TEST_F(ControllerTest, ADestroyedWindowsCycleIsForgotten)
     EXPECT_EQ(RectOf(subject), firstCell);
 }
 
+// Every value a slider shows comes back after Apply (53 once returned as 52).
 TEST_F(ControllerTest, OpacitySlidersShowWhatWasApplied)
 {
     Ui::DialogSettings& s = app().GetSettingsUi();
