@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QShortcut>
 
 #include <cstdio>
 #include <cstdlib>
@@ -271,6 +272,16 @@ void Application::ConnectSignals()
     connect(s.pushButtonChangeDownRight, &QPushButton::clicked, c, &Controller::OnSettingsChangeDownRight);
     connect(s.pushButtonChangeScreen, &QPushButton::clicked, c, &Controller::OnSettingsChangeScreen);
     connect(&settingsDialog, &QDialogSettings::VisibilityChanged, c, &Controller::OnSettingsVisibilityChanged);
+    connect(s.pushButtonDefaultKeys, &QPushButton::clicked, c, &Controller::OnSettingsDefaultKeys);
+
+    // The help line's messages and the placement pad's hint.
+    connect(c, &Controller::Message, &ContextHelp::Instance(), &ContextHelp::ShowMessage);
+    connect(c, &Controller::Hint, &ContextHelp::Instance(), &ContextHelp::ShowHint);
+    // Ctrl+Z anywhere in the main window.
+    auto* undo = new QShortcut(QKeySequence::Undo, w);
+    connect(undo, &QShortcut::activated, c, &Controller::OnUndo);
+    for (QAbstractButton* button : w->findChildren<QAbstractButton*>())
+        buttonKeys.Watch(button);
 
     // The platform boundary: the desktop's hotkey presses and drag reports reach the main window's
     // dispatch, and the last active window of another application is the one the placement

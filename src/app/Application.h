@@ -6,6 +6,7 @@
 #include "desktop/TerminationSignals.h"
 #include "arrange/QScreenOverlay.h"
 #include "ui/Controller.h"
+#include "ui/FocusedButtonKeys.h"
 #include "ui/MainWindowHost.h"
 #include "ui/MyMainWindow.h"
 #include "ui/QDialogSettings.h"
@@ -85,6 +86,7 @@ private:
     QMenu trayMenu;
     QAction expandAction;
     QAction quitAction;
+    FocusedButtonKeys buttonKeys; // Space and Enter on a focused button click that button only
 
     // Made in Init, once the Model exists; gone before the widgets they work on.
     std::unique_ptr<MainWindowHost> host; // how the Model reaches the widgets

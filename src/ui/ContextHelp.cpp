@@ -47,6 +47,9 @@ ContextHelp& ContextHelp::Instance()
 
 ContextHelp::ContextHelp(Model& model) : model(model)
 {
+    messageTimer.setSingleShot(true);
+    messageTimer.setInterval(kMessageMs);
+    connect(&messageTimer, &QTimer::timeout, this, &ContextHelp::OnMessageTimeout);
 }
 
 void ContextHelp::Start()
@@ -55,7 +58,8 @@ void ContextHelp::Start()
         return;
     Initialize();
     started = true;
-    emit ContextHelpChanged(kFirstText);
+    idleText = kFirstText;
+    SetBaseText(kFirstText);
 }
 
 void ContextHelp::Initialize()
@@ -78,22 +82,73 @@ QString ContextHelp::RandomTip()
     return tips.at(int(random.generate() % quint32(tips.size())));
 }
 
+void ContextHelp::SetBaseText(const QString& text)
+{
+    baseText = text;
+    if (model.GetStatus() == StatusIdle)
+        idleText = text;
+    Publish();
+}
+
+void ContextHelp::Publish()
+{
+    if (!message.isEmpty())
+        emit ContextHelpChanged(message);
+    else if (!hint.isEmpty())
+        emit ContextHelpChanged(hint);
+    else
+        emit ContextHelpChanged(baseText);
+}
+
 void ContextHelp::OnModelStatusChanged(ModelStatus status)
 {
-    if (status == StatusIdle)
-        emit ContextHelpChanged(RandomTip());
-    else if (status == StatusPoolArranging)
-        emit ContextHelpChanged(kArrangingText);
+    const ModelStatus before = shownStatus;
+    shownStatus = status;
+    if (status == StatusIdle) {
+        // The end of manual arrangement brings back the tip it replaced.
+        SetBaseText(before == StatusPoolArranging && !idleText.isEmpty() ? idleText : RandomTip());
+    } else if (status == StatusPoolArranging) {
+        SetBaseText(kArrangingText);
+    }
 }
 
 void ContextHelp::OnTimeout()
 {
-    if (model.GetStatus() == StatusIdle)
-        emit ContextHelpChanged(RandomTip());
+    // A message or hint on the line stays; the tip under it changes.
+    if (model.GetStatus() != StatusIdle)
+        return;
+    baseText = idleText = RandomTip();
+    if (message.isEmpty() && hint.isEmpty())
+        emit ContextHelpChanged(baseText);
 }
 
 void ContextHelp::OnMovingHook(WindowHandle)
 {
     if (model.GetStatus() == StatusPoolArranging)
-        emit ContextHelpChanged(kMovingText);
+        SetBaseText(kMovingText);
+}
+
+void ContextHelp::ShowMessage(const QString& text)
+{
+    message = text;
+    if (message.isEmpty())
+        messageTimer.stop();
+    else
+        messageTimer.start();
+    Publish();
+}
+
+void ContextHelp::ShowHint(const QString& text)
+{
+    if (text == hint)
+        return;
+    hint = text;
+    if (message.isEmpty())
+        Publish();
+}
+
+void ContextHelp::OnMessageTimeout()
+{
+    message.clear();
+    Publish();
 }

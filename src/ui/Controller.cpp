@@ -5,7 +5,9 @@
 #include "arrange/QScreenOverlay.h"
 #include "desktop/Geometry.h"
 #include "desktop/WindowSystem.h"
+#include "desktop/AutostartEntry.h"
 #include "snapshots/Model.h"
+#include "ui/HelpWindow.h"
 #include "ui/MyMainWindow.h"
 #include "ui/QDialogSettings.h"
 #include "ui_DialogSettings.h"
@@ -18,13 +20,73 @@
 
 namespace {
 const QString kProductName = QStringLiteral("Brivane");
+const QString kNoWindowMessage = QStringLiteral("No window selected: click the window to move, then try again");
+const QString kNoBrowserMessage = QStringLiteral("No browser could open the help: here it is in a window");
+const QString kNothingToUndoMessage = QStringLiteral("Nothing to undo");
+
+QString Windows(int count)
+{
+    return count == 1 ? QStringLiteral("1 window") : QStringLiteral("%1 windows").arg(count);
+}
+
+QString StoreFullText(int maximum)
+{
+    return QStringLiteral("The store is full (%1 of %1): delete a snapshot to take another").arg(maximum);
+}
 } // namespace
 
 Controller::Controller(Model& model, MyMainWindow& mainWindow, Ui::MainWindow& mainUi, QDialogSettings& settingsDialog,
                        Ui::DialogSettings& settingsUi, QScreenOverlay& overlay)
     : model(model), mainWindow(mainWindow), mainUi(mainUi), settingsDialog(settingsDialog), settingsUi(settingsUi),
-      overlay(overlay)
+      overlay(overlay), cameraToolTip(mainUi.pushButtonTakeSnapshot->toolTip())
 {
+    for (QWidget* pad : {mainUi.pushButton_UpLeft, mainUi.pushButton_Up, mainUi.pushButton_UpRight,
+                         mainUi.pushButton_Left, mainUi.pushButton_Center, mainUi.pushButton_Right,
+                         mainUi.pushButton_DownLeft, mainUi.pushButton_Down, mainUi.pushButton_DownRight,
+                         mainUi.pushButton_ChangeScreen})
+        pad->installEventFilter(this);
+}
+
+Controller::~Controller() = default;
+
+// ---- Messages -----------------------------------------------------------------------------------
+
+QString Controller::RestoredMessage(int placed, int started, int minimized)
+{
+    return QStringLiteral("Restored: %1 placed, %2 started again, %3 minimised")
+        .arg(Windows(placed))
+        .arg(started)
+        .arg(minimized);
+}
+
+QString Controller::ArrangedMessage(int tiled, int minimized)
+{
+    return QStringLiteral("Arranged: %1 tiled, %2 minimised").arg(Windows(tiled)).arg(minimized);
+}
+
+QString Controller::UndoneMessage(int restored)
+{
+    return restored < 0 ? kNothingToUndoMessage : QStringLiteral("Undone: %1 put back").arg(Windows(restored));
+}
+
+QString Controller::PadHint(const QString& selectedTitle)
+{
+    return selectedTitle.isEmpty() ? QStringLiteral("Sends: no window yet, click the window to move first")
+                                   : QStringLiteral("Sends: ") + selectedTitle;
+}
+
+void Controller::NoWindowSelected()
+{
+    emit Message(kNoWindowMessage);
+}
+
+bool Controller::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter)
+        emit Hint(PadHint(model.HasSelectedWindow() ? model.SelectedWindowTitle() : QString()));
+    else if (event->type() == QEvent::Leave)
+        emit Hint(QString());
+    return QObject::eventFilter(watched, event);
 }
 
 // ---- Links --------------------------------------------------------------------------------------
@@ -53,7 +115,26 @@ QUrl Controller::ShareUrl()
 
 void Controller::OnButtonHelp()
 {
-    QDesktopServices::openUrl(HelpUrl());
+    if (QDesktopServices::openUrl(HelpUrl()))
+        return;
+    emit Message(kNoBrowserMessage);
+    ShowHelpWindow();
+}
+
+void Controller::ShowHelpWindow()
+{
+    if (!helpWindow) {
+        helpWindow = std::make_unique<HelpWindow>();
+        helpWindow->setWindowFlag(Qt::WindowStaysOnTopHint, model.AlwaysOnTop());
+    }
+    HelpWindow::Files files;
+    files.snapshots = model.GetSnapshotsPath();
+    files.configuration = model.GetConfigurationFile();
+    files.autostart = AutostartEntry::FilePath();
+    helpWindow->SetContent(model.GetHotKeyConfiguration(), files, HelpUrl());
+    helpWindow->show();
+    helpWindow->raise();
+    helpWindow->activateWindow();
 }
 
 void Controller::OnVisitWebsite()
@@ -77,13 +158,18 @@ void Controller::OnContextHelpChanged(const QString& text)
 
 void Controller::OnTakeSnapshot()
 {
-    model.TakeSnapshot();
+    if (!model.TakeSnapshot())
+        emit Message(StoreFullText(model.GetMaximumSnapshots()));
 }
 
 void Controller::OnRestoreSnapshot()
 {
-    model.RestoreSnapshot(mainUi.pictureflowSnapshots->centerIndex());
+    const int index = mainUi.pictureflowSnapshots->centerIndex();
+    const bool held = index >= 0 && index < model.GetSnapshotCount();
+    const RestoreResult result = model.RestoreSnapshot(index);
     mainWindow.update();
+    if (held)
+        emit Message(RestoredMessage(result.placed, result.started, result.minimized));
 }
 
 void Controller::OnRemoveSnapshot()
@@ -120,11 +206,13 @@ void Controller::OnPrevious()
 void Controller::OnSnapshotMaximunNumberReached()
 {
     mainUi.pushButtonTakeSnapshot->setEnabled(false);
+    mainUi.pushButtonTakeSnapshot->setToolTip(StoreFullText(model.GetMaximumSnapshots()));
 }
 
 void Controller::OnSnapshotMaximunNumberLeft()
 {
     mainUi.pushButtonTakeSnapshot->setEnabled(true);
+    mainUi.pushButtonTakeSnapshot->setToolTip(cameraToolTip);
 }
 
 void Controller::UpdateSnapshotsCounter()
@@ -137,7 +225,13 @@ void Controller::UpdateSnapshotsCounter()
 
 void Controller::OnArrange()
 {
-    model.Arrange();
+    const PlacementCommands::TileResult result = model.Arrange();
+    emit Message(ArrangedMessage(result.tiled, result.minimized));
+}
+
+void Controller::OnUndo()
+{
+    emit Message(UndoneMessage(model.Undo()));
 }
 
 void Controller::OnArrangePool()
@@ -151,11 +245,20 @@ void Controller::OnArrangePool()
 void Controller::OnManualArrangementSwitchOn(bool keysHeld)
 {
     if (arrangeModeSource == ArrangeModeKeys && !keysHeld) {
-        model.SetPoolArranging(false);
+        EndKeysArrangement();
     } else if (keysHeld) {
+        if (arrangeModeSource != ArrangeModeKeys)
+            arrangingBeforeKeys = model.GetStatus() == StatusPoolArranging;
         model.SetPoolArranging(true);
         arrangeModeSource = ArrangeModeKeys;
     }
+}
+
+void Controller::EndKeysArrangement()
+{
+    // The pencil button and the help line show again what they showed before the keys.
+    arrangeModeSource = arrangingBeforeKeys ? ArrangeModeButton : ArrangeModeNone;
+    model.SetPoolArranging(arrangingBeforeKeys);
 }
 
 void Controller::OnModelStatusChanged(ModelStatus status)
@@ -215,28 +318,32 @@ void Controller::OnExitResizingHook(WindowHandle window)
         model.SnapMovedWindow(window);
     }
     hookMode = HookNone;
+    if (arrangeModeSource == ArrangeModeKeys)
+        EndKeysArrangement();
 }
 
 // ---- Placement ----------------------------------------------------------------------------------
 
-void Controller::OnUpLeftPressed() { model.MoveSelectedWindow(UpLeft); }
-void Controller::OnUpPressed() { model.MoveSelectedWindow(Up); }
-void Controller::OnUpRightPressed() { model.MoveSelectedWindow(UpRight); }
-void Controller::OnLeftPressed() { model.MoveSelectedWindow(Left); }
-void Controller::OnCenterPressed() { model.MoveSelectedWindow(Center); }
-void Controller::OnRightPressed() { model.MoveSelectedWindow(Right); }
-void Controller::OnDownLeftPressed() { model.MoveSelectedWindow(DownLeft); }
-void Controller::OnDownPressed() { model.MoveSelectedWindow(Down); }
-void Controller::OnDownRightPressed() { model.MoveSelectedWindow(DownRight); }
+void Controller::OnUpLeftPressed() { if (!model.MoveSelectedWindow(UpLeft)) NoWindowSelected(); }
+void Controller::OnUpPressed() { if (!model.MoveSelectedWindow(Up)) NoWindowSelected(); }
+void Controller::OnUpRightPressed() { if (!model.MoveSelectedWindow(UpRight)) NoWindowSelected(); }
+void Controller::OnLeftPressed() { if (!model.MoveSelectedWindow(Left)) NoWindowSelected(); }
+void Controller::OnCenterPressed() { if (!model.MoveSelectedWindow(Center)) NoWindowSelected(); }
+void Controller::OnRightPressed() { if (!model.MoveSelectedWindow(Right)) NoWindowSelected(); }
+void Controller::OnDownLeftPressed() { if (!model.MoveSelectedWindow(DownLeft)) NoWindowSelected(); }
+void Controller::OnDownPressed() { if (!model.MoveSelectedWindow(Down)) NoWindowSelected(); }
+void Controller::OnDownRightPressed() { if (!model.MoveSelectedWindow(DownRight)) NoWindowSelected(); }
 
 void Controller::OnChangeScreenPressed()
 {
-    model.ChangeScreen();
+    if (!model.ChangeScreen())
+        NoWindowSelected();
 }
 
 void Controller::OnHotkeyPressed(quint32 id)
 {
-    model.ExecuteHotkey(int(id));
+    if (!model.ExecuteHotkey(int(id)))
+        NoWindowSelected();
 }
 
 // ---- Main window and tray -----------------------------------------------------------------------
@@ -429,13 +536,23 @@ void Controller::OnSettingsVisibilityChanged(QEvent::Type type)
 
 void Controller::OnVirtualKeyPressed(quint32 key)
 {
-    if (capturingShortcut) {
+    if (capturingShortcut && key == quint32(kVkEscape)) {
+        RefreshShortcutLabels(); // the prompt gives way to the key the action keeps
+    } else if (capturingShortcut) {
         HotKeyConfiguration& hotkeys = model.GetHotKeyConfiguration();
         hotkeys.Reassign(hotkeys.KeyForAction(shortcutAction), int(key), shortcutAction);
         RefreshShortcutLabels();
     }
     shortcutAction = 0;
     StopShortcutCapture();
+}
+
+void Controller::OnSettingsDefaultKeys()
+{
+    shortcutAction = 0;
+    StopShortcutCapture();
+    model.UseDefaultHotkeys();
+    RefreshShortcutLabels();
 }
 
 void Controller::OnSettingsChangeUpLeft() { BeginShortcutChange(ShortcutLabel(UpLeft), UpLeft); }

@@ -27,6 +27,7 @@ void MainWindowHost::ApplyShape(Shape shape, Shape leaving)
         window.show();
         window.setWindowOpacity(1.0);
         window.setMinimumSize(400, 100);
+        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         window.resize(model.GetFullSize());
         form.frameTabs->hide();
         form.frame->show();
@@ -45,7 +46,10 @@ void MainWindowHost::ApplyShape(Shape shape, Shape leaving)
         model.SetFullSize(window.size());
         const bool horizontal = shape == ShapeTabTop || shape == ShapeTabBottom;
         const QSize size = horizontal ? model.GetHorizontalTabSize() : model.GetVerticalTabSize();
+        // Fixed at the tab's size: a request from outside (another program restoring a snapshot
+        // that recorded the full window) cannot blow the tab up into an empty box.
         window.setMinimumSize(size);
+        window.setMaximumSize(size);
         window.resize(size);
         form.frameTabs->show();
         form.frame->hide();
@@ -62,6 +66,7 @@ void MainWindowHost::ApplyShape(Shape shape, Shape leaving)
         window.show();
         window.setWindowOpacity(1.0);
         window.setMinimumSize(model.GetCompactSize());
+        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         window.resize(model.GetCompactSize());
         form.frameTabs->hide();
         form.frame->hide();

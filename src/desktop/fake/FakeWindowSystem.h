@@ -20,6 +20,9 @@ struct FakeWindow
     bool visible = true;
     bool resizable = true;
     quint32 pid = 0;
+    // The smallest outer size the window accepts; a request for less gets this.
+    int minimumWidth = 0;
+    int minimumHeight = 0;
 };
 
 class FakeWindowSystem : public WindowSystem
