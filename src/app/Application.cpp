@@ -26,16 +26,22 @@
 #include <cstdlib>
 
 namespace {
-// Qt ends the process with exit(1) as soon as its own X connection breaks, usually before the
+// Qt ends the process with exit(1) as soon as its own X connection breaks, before or after the
 // window system reports the loss; the snapshots are then saved on the way out.
-bool saveSnapshotsAtExit = false;
+enum class AtExit { Nothing, Save, Saved };
+AtExit atExit = AtExit::Nothing;
 
 void SaveSnapshotsAtExit()
 {
-    if (!saveSnapshotsAtExit)
+    if (atExit == AtExit::Nothing)
         return;
-    saveSnapshotsAtExit = false;
-    Model::Instance().SaveSnapshots();
+    const bool saved = atExit == AtExit::Saved || Model::Instance().SaveSnapshots();
+    atExit = AtExit::Nothing;
+    // Qt's exit status says its connection broke; for us that is the end of the session, which
+    // ends well once the snapshots are saved. The rest of the exit would tear down a toolkit
+    // whose display is gone.
+    std::fflush(nullptr);
+    std::_Exit(saved ? 0 : 1);
 }
 
 // One lock per executable path, so a second start of the same executable finds the first.
@@ -75,6 +81,10 @@ Application::Application(int& argc, char** argv)
     LoadTranslations(*this);
     expandAction.setText(tr("Expand"));
     quitAction.setText(tr("Quit"));
+    // The program ends only through the confirmed exit question (also from the tray's Quit) or
+    // the end of the session; closing the settings dialog while the main window is in the tray
+    // leaves no visible window, and that is no reason to end without saving.
+    setQuitOnLastWindowClosed(false);
 }
 
 Application::~Application()
@@ -82,7 +92,7 @@ Application::~Application()
 #ifdef BRIVANE_DBUS
     scripting.reset();
 #endif
-    saveSnapshotsAtExit = false;
+    atExit = AtExit::Nothing;
     // The main window still reports its deactivation while it is destroyed, after the opacity
     // effect is gone: from here on the Model reaches none of the widgets.
     if (host)
@@ -99,6 +109,10 @@ bool Application::IsRunning()
 bool Application::Init()
 {
     CreateInstallerMutex();
+    // Caught before any window shows: a signal during the start is handled by the event loop,
+    // after the store has been loaded, and ends the program as cleanly as a later one.
+    terminationSignals = std::make_unique<TerminationSignals>();
+    connect(terminationSignals.get(), &TerminationSignals::Received, this, &Application::SaveSnapshotsAndQuit);
 
     // The desktop comes first: the Model measures the screens when it is created.
     if (!WindowSystem::HasCurrent()) {
@@ -207,9 +221,6 @@ void Application::LoadStoredSnapshots()
     model.LoadSnapshots();
     if (model.GetSnapshotCount() == 0)
         model.TakeSnapshot();
-    terminationSignals = std::make_unique<TerminationSignals>();
-    connect(terminationSignals.get(), &TerminationSignals::Received, this, &Application::SaveSnapshotsAndQuit);
-
     // Exit handlers run in reverse order of registration, interleaved with the destruction of
     // function statics: writing a store once now creates every static a save uses (image writers,
     // codecs) before the handler is registered, so they are still alive when it runs.
@@ -217,13 +228,17 @@ void Application::LoadStoredSnapshots()
     probe.GetThumbnail() = QImage(1, 1, QImage::Format_RGB32);
     SnapshotsSerializer::ToArchive({probe});
     static const bool registered = std::atexit(SaveSnapshotsAtExit) == 0;
-    saveSnapshotsAtExit = registered;
+    if (registered)
+        atExit = AtExit::Save;
 }
 
 void Application::SaveSnapshotsAndQuit()
 {
-    saveSnapshotsAtExit = false;
-    Model::Instance().SaveSnapshots();
+    if (atExit == AtExit::Saved)
+        return;
+    const bool saved = Model::Instance().SaveSnapshots();
+    // Qt may still end the process itself on the way out (its connection broke too).
+    atExit = saved ? AtExit::Saved : AtExit::Save;
     QCoreApplication::exit(0);
 }
 
@@ -262,6 +277,8 @@ void Application::ConnectSignals()
     connect(w, &MyMainWindow::EscPressed, c, &Controller::OnEscPressed);
     connect(s.pushButton_VisitWebsite, &QPushButton::clicked, c, &Controller::OnVisitWebsite);
     connect(w, &MyMainWindow::ApplicationClosing, c, &Controller::OnApplicationClosing);
+    // After the Controller has saved: the confirmed exit is the program's own way out.
+    connect(w, &MyMainWindow::ApplicationClosing, this, &QCoreApplication::quit);
     connect(s.pushButton_FacebookShare, &QPushButton::clicked, c, &Controller::OnFacebookShare);
     connect(this, &QGuiApplication::lastWindowClosed, &model, &Model::OnExit);
     connect(w, &MyMainWindow::ManualArrangementSwitchOn, c, &Controller::OnManualArrangementSwitchOn);
@@ -313,6 +330,8 @@ void Application::ConnectSignals()
     connect(&ws, &WindowSystem::HotkeyMessage, w, &MyMainWindow::OnHotkeyMessage);
     connect(&ws, &WindowSystem::HookReport, w, &MyMainWindow::OnHookReport);
     connect(&ws, &WindowSystem::ForegroundChanged, &model, &Model::OnForegroundChanged);
+    connect(&ws, &WindowSystem::WindowDestroyed, &model, &Model::OnWindowDestroyed);
+    connect(&ws, &WindowSystem::SystemTrayChanged, c, &Controller::OnSystemTrayChanged);
 }
 
 // ---- Data folder and installer lock -------------------------------------------------------------

@@ -96,6 +96,11 @@ public:
     /// with the window's outer rectangle, and one `DragEnds`. False when the platform cannot watch drags.
     virtual bool InstallDragWatcher() { return false; }
 
+    // ---- The system tray ------------------------------------------------------------------------
+    /// Whether a system tray is there to hold the program's icon now; `SystemTrayChanged` reports
+    /// when that changes.
+    virtual bool HasSystemTray() { return true; }
+
 signals:
     /// A registered hotkey was pressed; `modifiers` carries the held modifier bits.
     void HotkeyMessage(quint32 id, quint32 modifiers);
@@ -105,6 +110,11 @@ signals:
     void HookReport(int kind, const ResizingInfo& info);
     /// The connection to the desktop was lost; the program should end in an orderly way.
     void ConnectionLost();
+    /// A window was destroyed; X11 may give its handle to the next new window at once, so
+    /// nothing remembered about it may carry over.
+    void WindowDestroyed(WindowHandle window);
+    /// A system tray appeared (`available`) or went away.
+    void SystemTrayChanged(bool available);
 
 protected:
     WindowSystem() = default;

@@ -307,6 +307,11 @@ void Model::OnForegroundChanged(WindowHandle window)
         selectedWindow = window;
 }
 
+void Model::OnWindowDestroyed(WindowHandle window)
+{
+    placement.ForgetCycle(window);
+}
+
 void Model::OnExit() {}
 
 // ---- Hotkeys ------------------------------------------------------------------------------------

@@ -165,6 +165,8 @@ public:
 public slots:
     /// Remembers the new foreground window as the selected window, unless it is the main window.
     void OnForegroundChanged(WindowHandle window);
+    /// Forgets the position cycle of a destroyed window: its handle may name a new window next.
+    void OnWindowDestroyed(WindowHandle window);
     /// Does nothing; connected to the application's last-window-closed signal.
     void OnExit();
 

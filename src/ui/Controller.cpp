@@ -382,10 +382,21 @@ void Controller::OnShapeChanged(Shape shape)
 
 void Controller::OnButtonClose()
 {
-    if (model.SendToSystemTray())
+    // Without a tray the window would be hidden for good: the close button then asks to exit.
+    if (model.SendToSystemTray() && WindowSystem::Current().HasSystemTray())
         model.SetShape(ShapeTray);
     else
         QApplication::closeAllWindows();
+}
+
+void Controller::OnSystemTrayChanged(bool available)
+{
+    settingsUi.checkBoxMinimizeToTray->setEnabled(available);
+    settingsUi.checkBoxMinimizeToTray->setToolTip(
+        available ? QString()
+                  : QStringLiteral("No system tray runs on this desktop: the close button asks whether to exit."));
+    if (!available && model.GetShape() == ShapeTray)
+        model.SetShape(ShapeFull);
 }
 
 void Controller::OnIconActivated(QSystemTrayIcon::ActivationReason reason)
@@ -467,10 +478,12 @@ void Controller::LoadSettingsDialog()
 {
     Ui::DialogSettings& ui = settingsUi;
     ui.checkBoxAlwaysOnTop->setChecked(model.AlwaysOnTop());
-    ui.horizontalSliderTransparencyOverlay->setValue(int(overlay.Opacity() * 100));
-    ui.horizontalSliderTransparencyNotActive->setValue(int(model.TransparencyNotActive() * 100));
+    // Rounded: 0.53f times 100 is 52.99…, which truncation would show as 52.
+    ui.horizontalSliderTransparencyOverlay->setValue(qRound(overlay.Opacity() * 100));
+    ui.horizontalSliderTransparencyNotActive->setValue(qRound(model.TransparencyNotActive() * 100));
     ui.checkBoxRunAtStartup->setChecked(model.RunAtStartup());
     ui.checkBoxMinimizeToTray->setChecked(model.SendToSystemTray());
+    OnSystemTrayChanged(WindowSystem::Current().HasSystemTray());
     RefreshShortcutLabels();
 }
 

@@ -152,8 +152,11 @@ public slots:
     void OnMouseLeaves(QEvent* event);
     /// Remembers the full and compact shapes as the ones to unfold to.
     void OnShapeChanged(Shape shape);
-    /// To the tray when the setting says so, else asks to end the program.
+    /// To the tray when the setting says so and a tray is there, else asks to end the program.
     void OnButtonClose();
+    /// A tray host came or went: the tray option follows, and a window in a vanished tray comes
+    /// back, for nothing else would bring it back.
+    void OnSystemTrayChanged(bool available);
     /// A click, double click or middle click on the tray icon brings the window back.
     void OnIconActivated(QSystemTrayIcon::ActivationReason reason);
     /// The tray menu's "Expand".

@@ -44,6 +44,7 @@ void FakeWindowSystem::RemoveWindow(WindowHandle window)
 {
     windows.remove(window);
     zOrder.removeAll(window);
+    emit WindowDestroyed(window);
 }
 
 void FakeWindowSystem::AddProcess(quint32 pid, const QString& executable)

@@ -50,6 +50,12 @@ public:
     void AddLaunchable(const QString& executable, const FakeWindow& window, int enumerationsUntilShown = 1);
     void SetOwnExecutablePath(const QString& path) { ownPath = path; }
     void SetKeyDown(int virtualKey, bool down);
+    /// A tray host starts or ends; reported when it changes. There is one at first.
+    void SetSystemTray(bool available)
+    {
+        if (available != systemTray)
+            emit SystemTrayChanged(systemTray = available);
+    }
     /// A hotkey that another client holds: registering it fails.
     void SetKeyTaken(int virtualKey, int modifiers);
     void SetDesktopPicture(const QImage& picture) { desktopPicture = picture; }
@@ -99,6 +105,7 @@ public:
     bool UnregisterHotKey(WindowHandle window, int id) override;
     /// Logs the call and answers true; `ReportDrag` delivers reports from then on.
     bool InstallDragWatcher() override;
+    bool HasSystemTray() override { return systemTray; }
 
 private:
     struct PendingLaunch
@@ -135,4 +142,5 @@ private:
     WindowHandle nextHandle = 0x100;
     quint32 nextPid = 5000;
     int enumerations = 0;
+    bool systemTray = true;
 };

@@ -650,6 +650,55 @@ TEST_F(ControllerTest, SettingsLoadApplyAndSave)
     EXPECT_FALSE(window().isVisible());
 }
 
+// X11 hands a destroyed window's id to the next window: the new one starts at the first cell
+// instead of inheriting the old window's place in the cycle.
+TEST_F(ControllerTest, ADestroyedWindowsCycleIsForgotten)
+{
+    emit Desktop().ForegroundChanged(subject);
+    ui().pushButton_Left->click();
+    const PlatformRect firstCell = RectOf(subject);
+    ui().pushButton_Left->click();
+    ASSERT_NE(RectOf(subject), firstCell);
+    QPair<int, int> cycle;
+    ASSERT_TRUE(model().PositionCycleOf(subject, cycle));
+    ASSERT_EQ(cycle, qMakePair(4, 1));
+
+    Desktop().RemoveWindow(subject);
+    EXPECT_FALSE(model().PositionCycleOf(subject, cycle));
+    FakeWindow reused;
+    reused.hwnd = subject;
+    reused.title = QStringLiteral("Newcomer");
+    reused.rect = kSubjectRect;
+    Desktop().AddWindow(reused);
+    ui().pushButton_Left->click();
+    ASSERT_TRUE(model().PositionCycleOf(subject, cycle));
+    EXPECT_EQ(cycle, qMakePair(4, 0));
+    EXPECT_EQ(RectOf(subject), firstCell);
+}
+
+// Every value a slider shows comes back after Apply (53 once returned as 52).
+TEST_F(ControllerTest, OpacitySlidersShowWhatWasApplied)
+{
+    Ui::DialogSettings& s = app().GetSettingsUi();
+    ASSERT_EQ(s.horizontalSliderTransparencyOverlay->minimum(), 10);
+    ASSERT_EQ(s.horizontalSliderTransparencyNotActive->maximum(), 100);
+    QStringList drifted;
+    for (int value = 10; value <= 100; ++value) {
+        ui().pushButtonSettings->click();
+        s.horizontalSliderTransparencyOverlay->setValue(value);
+        s.horizontalSliderTransparencyNotActive->setValue(110 - value);
+        s.pushButtonApply->click();
+        s.pushButtonCancel->click();
+        ui().pushButtonSettings->click(); // loads the dialog from the applied settings
+        if (s.horizontalSliderTransparencyOverlay->value() != value ||
+            s.horizontalSliderTransparencyNotActive->value() != 110 - value)
+            drifted.append(QStringLiteral("%1->%2/%3").arg(value).arg(s.horizontalSliderTransparencyOverlay->value())
+                               .arg(s.horizontalSliderTransparencyNotActive->value()));
+        s.pushButtonCancel->click();
+    }
+    EXPECT_EQ(drifted, QStringList());
+}
+
 TEST_F(ControllerTest, AShortcutIsCapturedFromOneKeyAndRegisteredOnApply)
 {
     Ui::DialogSettings& s = app().GetSettingsUi();
