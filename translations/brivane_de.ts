@@ -117,6 +117,50 @@
         <source>Not assigned</source>
         <translation>Nicht belegt</translation>
     </message>
+    <message>
+        <source>No window selected: click the window to move, then try again</source>
+        <translation>Kein Fenster ausgewählt: das zu verschiebende Fenster anklicken, dann noch einmal versuchen</translation>
+    </message>
+    <message>
+        <source>No browser could open the help: here it is in a window</source>
+        <translation>Kein Browser konnte die Hilfe öffnen: hier ist sie in einem Fenster</translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>Nichts rückgängig zu machen</translation>
+    </message>
+    <message>
+        <source>1 window</source>
+        <translation>1 Fenster</translation>
+    </message>
+    <message>
+        <source>%1 windows</source>
+        <translation>%1 Fenster</translation>
+    </message>
+    <message>
+        <source>The store is full (%1 of %1): delete a snapshot to take another</source>
+        <translation>Der Speicher ist voll (%1 von %1): eine Momentaufnahme löschen, um eine weitere zu machen</translation>
+    </message>
+    <message>
+        <source>Restored: %1 placed, %2 started again, %3 minimised</source>
+        <translation>Wiederhergestellt: %1 platziert, %2 neu gestartet, %3 minimiert</translation>
+    </message>
+    <message>
+        <source>Arranged: %1 tiled, %2 minimised</source>
+        <translation>Angeordnet: %1 gekachelt, %2 minimiert</translation>
+    </message>
+    <message>
+        <source>Undone: %1 put back</source>
+        <translation>Rückgängig gemacht: %1 zurückgesetzt</translation>
+    </message>
+    <message>
+        <source>Sends: no window yet, click the window to move first</source>
+        <translation>Schickt: noch kein Fenster, zuerst das zu verschiebende Fenster anklicken</translation>
+    </message>
+    <message>
+        <source>Sends: %1</source>
+        <translation>Schickt: %1</translation>
+    </message>
 </context>
 <context>
     <name>DialogSettings</name>
@@ -235,6 +279,193 @@
     <message>
         <source>Apply</source>
         <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Give every action its key on the numeric keypad again (applied with Ok or Apply)</source>
+        <translation>Jeder Aktion wieder ihre Taste auf dem Ziffernblock geben (wirksam mit OK oder Anwenden)</translation>
+    </message>
+    <message>
+        <source>Default keys</source>
+        <translation>Standardtasten</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Not assigned</source>
+        <translation>Nicht belegt</translation>
+    </message>
+    <message>
+        <source>key %1</source>
+        <translation>Taste %1</translation>
+    </message>
+    <message>
+        <source>Brivane help</source>
+        <translation>Brivane-Hilfe</translation>
+    </message>
+    <message>
+        <source>Buttons</source>
+        <translation>Knöpfe</translation>
+    </message>
+    <message>
+        <source>Camera (Space)</source>
+        <translation>Kamera (Space)</translation>
+    </message>
+    <message>
+        <source>takes a snapshot of the desktop&apos;s windows (at most eight)</source>
+        <translation>macht eine Momentaufnahme der Fenster auf dem Desktop (höchstens acht)</translation>
+    </message>
+    <message>
+        <source>Screen (Enter)</source>
+        <translation>Bildschirm (Enter)</translation>
+    </message>
+    <message>
+        <source>restores the snapshot in the middle: windows go back to their places, closed applications start again, other windows are minimised</source>
+        <translation>stellt die mittlere Momentaufnahme wieder her: Fenster kehren an ihre Plätze zurück, geschlossene Programme starten neu, andere Fenster werden minimiert</translation>
+    </message>
+    <message>
+        <source>Pencil (M)</source>
+        <translation>Bleistift (M)</translation>
+    </message>
+    <message>
+        <source>manual arrangement: a window you move snaps into the cell under the pointer</source>
+        <translation>Anordnen von Hand: ein verschobenes Fenster rastet in der Zelle unter dem Mauszeiger ein</translation>
+    </message>
+    <message>
+        <source>Puzzle (A)</source>
+        <translation>Puzzle (A)</translation>
+    </message>
+    <message>
+        <source>tiles all windows over the screens</source>
+        <translation>kachelt alle Fenster über die Bildschirme</translation>
+    </message>
+    <message>
+        <source>Back and forward (arrows)</source>
+        <translation>Zurück und vor (Pfeiltasten)</translation>
+    </message>
+    <message>
+        <source>show the previous or next snapshot</source>
+        <translation>zeigen die vorige oder nächste Momentaufnahme</translation>
+    </message>
+    <message>
+        <source>Recycle bin (Del)</source>
+        <translation>Papierkorb (Del)</translation>
+    </message>
+    <message>
+        <source>deletes the snapshot in the middle</source>
+        <translation>löscht die mittlere Momentaufnahme</translation>
+    </message>
+    <message>
+        <source>Gear (S)</source>
+        <translation>Zahnrad (S)</translation>
+    </message>
+    <message>
+        <source>settings, including the hotkeys</source>
+        <translation>Einstellungen, auch der Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>? (H)</source>
+        <translation>? (H)</translation>
+    </message>
+    <message>
+        <source>this help</source>
+        <translation>diese Hilfe</translation>
+    </message>
+    <message>
+        <source>Green arrows</source>
+        <translation>Grüne Pfeile</translation>
+    </message>
+    <message>
+        <source>send the selected window (the last other window you used) to a part of its screen; pressing again steps through the sizes</source>
+        <translation>schicken das ausgewählte Fenster (das zuletzt benutzte andere Fenster) in einen Teil seines Bildschirms; erneutes Drücken schaltet durch die Größen</translation>
+    </message>
+    <message>
+        <source>Two arrows</source>
+        <translation>Zwei Pfeile</translation>
+    </message>
+    <message>
+        <source>send the selected window to the next screen</source>
+        <translation>schicken das ausgewählte Fenster auf den nächsten Bildschirm</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>undoes the last arrange, restore, placement or snap</source>
+        <translation>macht das letzte Anordnen, Wiederherstellen, Platzieren oder Einrasten rückgängig</translation>
+    </message>
+    <message>
+        <source>Alt+Ctrl and drag</source>
+        <translation>Alt+Ctrl und ziehen</translation>
+    </message>
+    <message>
+        <source>snaps the dragged window into the cell under the pointer</source>
+        <translation>lässt das gezogene Fenster in der Zelle unter dem Mauszeiger einrasten</translation>
+    </message>
+    <message>
+        <source>Up left</source>
+        <translation>Oben links</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Oben</translation>
+    </message>
+    <message>
+        <source>Up right</source>
+        <translation>Oben rechts</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Mitte</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Down left</source>
+        <translation>Unten links</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Unten</translation>
+    </message>
+    <message>
+        <source>Down right</source>
+        <translation>Unten rechts</translation>
+    </message>
+    <message>
+        <source>Next screen</source>
+        <translation>Nächster Bildschirm</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>Momentaufnahmen</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Start at log-on</source>
+        <translation>Start bei der Anmeldung</translation>
+    </message>
+    <message>
+        <source>More on the web:</source>
+        <translation>Mehr im Web:</translation>
     </message>
 </context>
 <context>
@@ -501,6 +732,42 @@
     <message>
         <source>Send to next screen</source>
         <translation>Auf den nächsten Bildschirm</translation>
+    </message>
+    <message>
+        <source>Up left: the top-left quarter of the screen</source>
+        <translation>Oben links: das obere linke Viertel des Bildschirms</translation>
+    </message>
+    <message>
+        <source>Up: the top half of the screen, then its top third, then two thirds</source>
+        <translation>Oben: die obere Hälfte des Bildschirms, dann sein oberes Drittel, dann zwei Drittel</translation>
+    </message>
+    <message>
+        <source>Up right: the top-right quarter of the screen</source>
+        <translation>Oben rechts: das obere rechte Viertel des Bildschirms</translation>
+    </message>
+    <message>
+        <source>Left: the left half of the screen, then its left third, then two thirds</source>
+        <translation>Links: die linke Hälfte des Bildschirms, dann sein linkes Drittel, dann zwei Drittel</translation>
+    </message>
+    <message>
+        <source>Center: the whole screen, then its middle column, then its middle row</source>
+        <translation>Mitte: der ganze Bildschirm, dann seine mittlere Spalte, dann seine mittlere Zeile</translation>
+    </message>
+    <message>
+        <source>Right: the right half of the screen, then its right third, then two thirds</source>
+        <translation>Rechts: die rechte Hälfte des Bildschirms, dann sein rechtes Drittel, dann zwei Drittel</translation>
+    </message>
+    <message>
+        <source>Down left: the bottom-left quarter of the screen</source>
+        <translation>Unten links: das untere linke Viertel des Bildschirms</translation>
+    </message>
+    <message>
+        <source>Down: the bottom half of the screen, then its bottom third, then two thirds</source>
+        <translation>Unten: die untere Hälfte des Bildschirms, dann sein unteres Drittel, dann zwei Drittel</translation>
+    </message>
+    <message>
+        <source>Down right: the bottom-right quarter of the screen</source>
+        <translation>Unten rechts: das untere rechte Viertel des Bildschirms</translation>
     </message>
 </context>
 <context>

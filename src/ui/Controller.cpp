@@ -20,18 +20,31 @@
 
 namespace {
 const QString kProductName = QStringLiteral("Brivane");
-const QString kNoWindowMessage = QStringLiteral("No window selected: click the window to move, then try again");
-const QString kNoBrowserMessage = QStringLiteral("No browser could open the help: here it is in a window");
-const QString kNothingToUndoMessage = QStringLiteral("Nothing to undo");
+// Functions rather than constants: a translation is looked up when the text is shown, after the
+// translator is installed.
+QString NoWindowMessage()
+{
+    return Controller::tr("No window selected: click the window to move, then try again");
+}
+
+QString NoBrowserMessage()
+{
+    return Controller::tr("No browser could open the help: here it is in a window");
+}
+
+QString NothingToUndoMessage()
+{
+    return Controller::tr("Nothing to undo");
+}
 
 QString Windows(int count)
 {
-    return count == 1 ? QStringLiteral("1 window") : QStringLiteral("%1 windows").arg(count);
+    return count == 1 ? Controller::tr("1 window") : Controller::tr("%1 windows").arg(count);
 }
 
 QString StoreFullText(int maximum)
 {
-    return QStringLiteral("The store is full (%1 of %1): delete a snapshot to take another").arg(maximum);
+    return Controller::tr("The store is full (%1 of %1): delete a snapshot to take another").arg(maximum);
 }
 } // namespace
 
@@ -53,7 +66,7 @@ Controller::~Controller() = default;
 
 QString Controller::RestoredMessage(int placed, int started, int minimized)
 {
-    return QStringLiteral("Restored: %1 placed, %2 started again, %3 minimised")
+    return tr("Restored: %1 placed, %2 started again, %3 minimised")
         .arg(Windows(placed))
         .arg(started)
         .arg(minimized);
@@ -61,23 +74,23 @@ QString Controller::RestoredMessage(int placed, int started, int minimized)
 
 QString Controller::ArrangedMessage(int tiled, int minimized)
 {
-    return QStringLiteral("Arranged: %1 tiled, %2 minimised").arg(Windows(tiled)).arg(minimized);
+    return tr("Arranged: %1 tiled, %2 minimised").arg(Windows(tiled)).arg(minimized);
 }
 
 QString Controller::UndoneMessage(int restored)
 {
-    return restored < 0 ? kNothingToUndoMessage : QStringLiteral("Undone: %1 put back").arg(Windows(restored));
+    return restored < 0 ? NothingToUndoMessage() : tr("Undone: %1 put back").arg(Windows(restored));
 }
 
 QString Controller::PadHint(const QString& selectedTitle)
 {
-    return selectedTitle.isEmpty() ? QStringLiteral("Sends: no window yet, click the window to move first")
-                                   : QStringLiteral("Sends: ") + selectedTitle;
+    return selectedTitle.isEmpty() ? tr("Sends: no window yet, click the window to move first")
+                                   : tr("Sends: %1").arg(selectedTitle);
 }
 
 void Controller::NoWindowSelected()
 {
-    emit Message(kNoWindowMessage);
+    emit Message(NoWindowMessage());
 }
 
 bool Controller::eventFilter(QObject* watched, QEvent* event)
@@ -117,7 +130,7 @@ void Controller::OnButtonHelp()
 {
     if (QDesktopServices::openUrl(HelpUrl()))
         return;
-    emit Message(kNoBrowserMessage);
+    emit Message(NoBrowserMessage());
     ShowHelpWindow();
 }
 

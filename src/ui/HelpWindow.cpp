@@ -15,15 +15,15 @@ QString HotkeyName(const HotKeyConfiguration& hotkeys, int action)
 {
     const int key = hotkeys.KeyForAction(action);
     if (key == 0)
-        return QStringLiteral("Not assigned");
+        return HelpWindow::tr("Not assigned");
     const QString name = HotKeyConfiguration::KeyName(key);
-    return QStringLiteral("Alt+Ctrl+") + (name.isEmpty() ? QStringLiteral("key %1").arg(key) : name);
+    return QStringLiteral("Alt+Ctrl+") + (name.isEmpty() ? HelpWindow::tr("key %1").arg(key) : name);
 }
 } // namespace
 
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), browser(new QTextBrowser(this))
 {
-    setWindowTitle(QStringLiteral("Brivane help"));
+    setWindowTitle(tr("Brivane help"));
     browser->setOpenExternalLinks(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
@@ -45,35 +45,37 @@ QString HelpWindow::PlainText() const
 
 QString HelpWindow::Html(const HotKeyConfiguration& hotkeys, const Files& files, const QUrl& webHelp)
 {
-    QString html = QStringLiteral("<h3>Buttons</h3><table cellspacing=\"4\">");
-    html += Row(QStringLiteral("Camera (Space)"), QStringLiteral("takes a snapshot of the desktop's windows (at most eight)"));
-    html += Row(QStringLiteral("Screen (Enter)"), QStringLiteral("restores the snapshot in the middle: windows go back to their places, closed applications start again, other windows are minimised"));
-    html += Row(QStringLiteral("Pencil (M)"), QStringLiteral("manual arrangement: a window you move snaps into the cell under the pointer"));
-    html += Row(QStringLiteral("Puzzle (A)"), QStringLiteral("tiles all windows over the screens"));
-    html += Row(QStringLiteral("Back and forward (arrows)"), QStringLiteral("show the previous or next snapshot"));
-    html += Row(QStringLiteral("Recycle bin (Del)"), QStringLiteral("deletes the snapshot in the middle"));
-    html += Row(QStringLiteral("Gear (S)"), QStringLiteral("settings, including the hotkeys"));
-    html += Row(QStringLiteral("? (H)"), QStringLiteral("this help"));
-    html += Row(QStringLiteral("Green arrows"), QStringLiteral("send the selected window (the last other window you used) to a part of its screen; pressing again steps through the sizes"));
-    html += Row(QStringLiteral("Two arrows"), QStringLiteral("send the selected window to the next screen"));
-    html += Row(QStringLiteral("Ctrl+Z"), QStringLiteral("undoes the last arrange, restore, placement or snap"));
-    html += Row(QStringLiteral("Alt+Ctrl and drag"), QStringLiteral("snaps the dragged window into the cell under the pointer"));
+    QString html = QStringLiteral("<h3>%1</h3><table cellspacing=\"4\">").arg(tr("Buttons"));
+    html += Row(tr("Camera (Space)"), tr("takes a snapshot of the desktop's windows (at most eight)"));
+    html += Row(tr("Screen (Enter)"), tr("restores the snapshot in the middle: windows go back to their places, closed applications start again, other windows are minimised"));
+    html += Row(tr("Pencil (M)"), tr("manual arrangement: a window you move snaps into the cell under the pointer"));
+    html += Row(tr("Puzzle (A)"), tr("tiles all windows over the screens"));
+    html += Row(tr("Back and forward (arrows)"), tr("show the previous or next snapshot"));
+    html += Row(tr("Recycle bin (Del)"), tr("deletes the snapshot in the middle"));
+    html += Row(tr("Gear (S)"), tr("settings, including the hotkeys"));
+    html += Row(tr("? (H)"), tr("this help"));
+    html += Row(tr("Green arrows"), tr("send the selected window (the last other window you used) to a part of its screen; pressing again steps through the sizes"));
+    html += Row(tr("Two arrows"), tr("send the selected window to the next screen"));
+    html += Row(tr("Ctrl+Z"), tr("undoes the last arrange, restore, placement or snap"));
+    html += Row(tr("Alt+Ctrl and drag"), tr("snaps the dragged window into the cell under the pointer"));
     html += QStringLiteral("</table>");
 
-    static const char* const kActions[] = {"Up left", "Up", "Up right", "Left", "Center",
-                                           "Right", "Down left", "Down", "Down right", "Next screen"};
-    html += QStringLiteral("<h3>Hotkeys</h3><table cellspacing=\"4\">");
+    static const char* const kActions[] = {
+        QT_TR_NOOP("Up left"), QT_TR_NOOP("Up"),   QT_TR_NOOP("Up right"),   QT_TR_NOOP("Left"),
+        QT_TR_NOOP("Center"),  QT_TR_NOOP("Right"), QT_TR_NOOP("Down left"), QT_TR_NOOP("Down"),
+        QT_TR_NOOP("Down right"), QT_TR_NOOP("Next screen")};
+    html += QStringLiteral("<h3>%1</h3><table cellspacing=\"4\">").arg(tr("Hotkeys"));
     for (int action = 1; action <= HotKeyConfiguration::kNextScreenAction; ++action)
-        html += Row(QLatin1String(kActions[action - 1]), HotkeyName(hotkeys, action));
+        html += Row(tr(kActions[action - 1]), HotkeyName(hotkeys, action));
     html += QStringLiteral("</table>");
 
-    html += QStringLiteral("<h3>Files</h3><table cellspacing=\"4\">");
-    html += Row(QStringLiteral("Snapshots"), files.snapshots);
-    html += Row(QStringLiteral("Settings"), files.configuration);
-    html += Row(QStringLiteral("Start at log-on"), files.autostart);
+    html += QStringLiteral("<h3>%1</h3><table cellspacing=\"4\">").arg(tr("Files"));
+    html += Row(tr("Snapshots"), files.snapshots);
+    html += Row(tr("Settings"), files.configuration);
+    html += Row(tr("Start at log-on"), files.autostart);
     html += QStringLiteral("</table>");
 
     const QString address = webHelp.toString(QUrl::FullyEncoded);
-    html += QStringLiteral("<p>More on the web: <a href=\"%1\">%2</a></p>").arg(address.toHtmlEscaped(), address.toHtmlEscaped());
+    html += QStringLiteral("<p>%1 <a href=\"%2\">%2</a></p>").arg(tr("More on the web:").toHtmlEscaped(), address.toHtmlEscaped());
     return html;
 }
