@@ -232,6 +232,9 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
         EXPECT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == other; }, 3000))
             << "active: " << bed->ActiveWindow();
     }
+    // Leaving a minimised maximised window reports the state before the window manager has
+    // given the frame its normal size back: wait for the frame, then compare.
+    bed->WaitUntil([&] { return bed->FrameGeometry(w) == normal; }, 3000);
     EXPECT_EQ(bed->FrameGeometry(w), normal);
 }
 
