@@ -11,7 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps xterm trayer
   fonts-dejavu-core imagemagick
-  libglib2.0-bin
+  libglib2.0-bin dbus-daemon
+  qt6-l10n-tools
   clang libclang-rt-dev
   desktop-file-utils appstream man-db groff-base bash-completion debootstrap
 )

@@ -2,6 +2,9 @@
 #include "app/Application.h"
 
 #include "app/Constants.h"
+#ifdef BRIVANE_DBUS
+#include "app/BrivaneDBus.h"
+#endif
 #include "desktop/DataLocation.h"
 #include "desktop/PlatformWindowSystem.h"
 #include "desktop/WindowSystem.h"
@@ -14,21 +17,31 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QShortcut>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-// Qt ends the process with exit(1) as soon as its own X connection breaks, usually before the
+// Qt ends the process with exit(1) as soon as its own X connection breaks, before or after the
 // window system reports the loss; the snapshots are then saved on the way out.
-bool saveSnapshotsAtExit = false;
+enum class AtExit { Nothing, Save, Saved };
+AtExit atExit = AtExit::Nothing;
 
 void SaveSnapshotsAtExit()
 {
-    if (!saveSnapshotsAtExit)
+    if (atExit == AtExit::Nothing)
         return;
-    saveSnapshotsAtExit = false;
-    Model::Instance().SaveSnapshots();
+    const bool saved = atExit == AtExit::Saved || Model::Instance().SaveSnapshots();
+    atExit = AtExit::Nothing;
+    // Qt's exit status says its connection broke; for us that is the end of the session, which
+    // ends well once the snapshots are saved. The rest of the exit would tear down a toolkit
+    // whose display is gone.
+    std::fflush(nullptr);
+    std::_Exit(saved ? 0 : 1);
 }
 
 // One lock per executable path, so a second start of the same executable finds the first.
@@ -40,17 +53,46 @@ QString InstanceLockName()
 }
 
 const QString kIconPath = QStringLiteral(":/images/images/icon.png");
+
+// Installs the translation for the user's language when there is one: the program's own (beside
+// the executable in the build folder, or where it is installed) and Qt's for its standard dialogs.
+void LoadTranslations(QCoreApplication& app)
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QLocale locale = QLocale::system();
+    auto* own = new QTranslator(&app);
+    for (const QString& dir : {programDir + QStringLiteral("/translations"),
+                               programDir + QStringLiteral("/../share/brivane/translations")}) {
+        if (own->load(locale, QStringLiteral("brivane"), QStringLiteral("_"), dir)) {
+            QCoreApplication::installTranslator(own);
+            break;
+        }
+    }
+    auto* qt = new QTranslator(&app);
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+}
 } // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), instanceLock(InstanceLockName()), installerMutex(installerMutexName),
-      expandAction(QStringLiteral("Expand"), this), quitAction(QStringLiteral("Quit"), this)
+      expandAction(this), quitAction(this)
 {
+    LoadTranslations(*this);
+    expandAction.setText(tr("Expand"));
+    quitAction.setText(tr("Quit"));
+    // The program ends only through the confirmed exit question (also from the tray's Quit) or
+    // the end of the session; closing the settings dialog while the main window is in the tray
+    // leaves no visible window, and that is no reason to end without saving.
+    setQuitOnLastWindowClosed(false);
 }
 
 Application::~Application()
 {
-    saveSnapshotsAtExit = false;
+#ifdef BRIVANE_DBUS
+    scripting.reset();
+#endif
+    atExit = AtExit::Nothing;
     // The main window still reports its deactivation while it is destroyed, after the opacity
     // effect is gone: from here on the Model reaches none of the widgets.
     if (host)
@@ -67,6 +109,10 @@ bool Application::IsRunning()
 bool Application::Init()
 {
     CreateInstallerMutex();
+    // Caught before any window shows: a signal during the start is handled by the event loop,
+    // after the store has been loaded, and ends the program as cleanly as a later one.
+    terminationSignals = std::make_unique<TerminationSignals>();
+    connect(terminationSignals.get(), &TerminationSignals::Received, this, &Application::SaveSnapshotsAndQuit);
 
     // The desktop comes first: the Model measures the screens when it is created.
     if (!WindowSystem::HasCurrent()) {
@@ -84,6 +130,10 @@ bool Application::Init()
     mainWindow.setAttribute(Qt::WA_TranslucentBackground);
 
     settingsUi.setupUi(&settingsDialog);
+#ifndef Q_OS_WIN
+    // The form speaks of Windows; a Linux desktop starts programs when the user logs in.
+    settingsUi.checkBoxRunAtStartup->setText(tr("Run automatically when I log in"));
+#endif
     settingsDialog.setWindowFlags(settingsDialog.windowFlags() | Qt::WindowStaysOnTopHint);
     settingsDialog.setSizeGripEnabled(true);
 
@@ -142,6 +192,11 @@ bool Application::Init()
     ContextHelp& help = ContextHelp::Instance();
     help.SetMainWindow(&mainWindow);
     help.Start();
+
+#ifdef BRIVANE_DBUS
+    // Last: a script's call finds every object in place.
+    scripting = BrivaneDBus::Register(model);
+#endif
     return true;
 }
 
@@ -166,9 +221,6 @@ void Application::LoadStoredSnapshots()
     model.LoadSnapshots();
     if (model.GetSnapshotCount() == 0)
         model.TakeSnapshot();
-    terminationSignals = std::make_unique<TerminationSignals>();
-    connect(terminationSignals.get(), &TerminationSignals::Received, this, &Application::SaveSnapshotsAndQuit);
-
     // Exit handlers run in reverse order of registration, interleaved with the destruction of
     // function statics: writing a store once now creates every static a save uses (image writers,
     // codecs) before the handler is registered, so they are still alive when it runs.
@@ -176,13 +228,17 @@ void Application::LoadStoredSnapshots()
     probe.GetThumbnail() = QImage(1, 1, QImage::Format_RGB32);
     SnapshotsSerializer::ToArchive({probe});
     static const bool registered = std::atexit(SaveSnapshotsAtExit) == 0;
-    saveSnapshotsAtExit = registered;
+    if (registered)
+        atExit = AtExit::Save;
 }
 
 void Application::SaveSnapshotsAndQuit()
 {
-    saveSnapshotsAtExit = false;
-    Model::Instance().SaveSnapshots();
+    if (atExit == AtExit::Saved)
+        return;
+    const bool saved = Model::Instance().SaveSnapshots();
+    // Qt may still end the process itself on the way out (its connection broke too).
+    atExit = saved ? AtExit::Saved : AtExit::Save;
     QCoreApplication::exit(0);
 }
 
@@ -221,6 +277,8 @@ void Application::ConnectSignals()
     connect(w, &MyMainWindow::EscPressed, c, &Controller::OnEscPressed);
     connect(s.pushButton_VisitWebsite, &QPushButton::clicked, c, &Controller::OnVisitWebsite);
     connect(w, &MyMainWindow::ApplicationClosing, c, &Controller::OnApplicationClosing);
+    // After the Controller has saved: the confirmed exit is the program's own way out.
+    connect(w, &MyMainWindow::ApplicationClosing, this, &QCoreApplication::quit);
     connect(s.pushButton_FacebookShare, &QPushButton::clicked, c, &Controller::OnFacebookShare);
     connect(this, &QGuiApplication::lastWindowClosed, &model, &Model::OnExit);
     connect(w, &MyMainWindow::ManualArrangementSwitchOn, c, &Controller::OnManualArrangementSwitchOn);
@@ -254,6 +312,16 @@ void Application::ConnectSignals()
     connect(s.pushButtonChangeDownRight, &QPushButton::clicked, c, &Controller::OnSettingsChangeDownRight);
     connect(s.pushButtonChangeScreen, &QPushButton::clicked, c, &Controller::OnSettingsChangeScreen);
     connect(&settingsDialog, &QDialogSettings::VisibilityChanged, c, &Controller::OnSettingsVisibilityChanged);
+    connect(s.pushButtonDefaultKeys, &QPushButton::clicked, c, &Controller::OnSettingsDefaultKeys);
+
+    // The help line's messages and the placement pad's hint.
+    connect(c, &Controller::Message, &ContextHelp::Instance(), &ContextHelp::ShowMessage);
+    connect(c, &Controller::Hint, &ContextHelp::Instance(), &ContextHelp::ShowHint);
+    // Ctrl+Z anywhere in the main window.
+    auto* undo = new QShortcut(QKeySequence::Undo, w);
+    connect(undo, &QShortcut::activated, c, &Controller::OnUndo);
+    for (QAbstractButton* button : w->findChildren<QAbstractButton*>())
+        buttonKeys.Watch(button);
 
     // The platform boundary: the desktop's hotkey presses and drag reports reach the main window's
     // dispatch, and the last active window of another application is the one the placement
@@ -262,6 +330,8 @@ void Application::ConnectSignals()
     connect(&ws, &WindowSystem::HotkeyMessage, w, &MyMainWindow::OnHotkeyMessage);
     connect(&ws, &WindowSystem::HookReport, w, &MyMainWindow::OnHookReport);
     connect(&ws, &WindowSystem::ForegroundChanged, &model, &Model::OnForegroundChanged);
+    connect(&ws, &WindowSystem::WindowDestroyed, &model, &Model::OnWindowDestroyed);
+    connect(&ws, &WindowSystem::SystemTrayChanged, c, &Controller::OnSystemTrayChanged);
 }
 
 // ---- Data folder and installer lock -------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "desktop/TerminationSignals.h"
 #include "arrange/QScreenOverlay.h"
 #include "ui/Controller.h"
+#include "ui/FocusedButtonKeys.h"
 #include "ui/MainWindowHost.h"
 #include "ui/MyMainWindow.h"
 #include "ui/QDialogSettings.h"
@@ -22,6 +23,7 @@
 
 #include <memory>
 
+class BrivaneDBus;
 class WindowSystem;
 
 class Application : public QApplication
@@ -85,10 +87,14 @@ private:
     QMenu trayMenu;
     QAction expandAction;
     QAction quitAction;
+    FocusedButtonKeys buttonKeys; // Space and Enter on a focused button click that button only
 
     // Made in Init, once the Model exists; gone before the widgets they work on.
     std::unique_ptr<MainWindowHost> host; // how the Model reaches the widgets
     std::unique_ptr<Controller> controller;
 
     std::unique_ptr<TerminationSignals> terminationSignals;
+#ifdef BRIVANE_DBUS
+    std::unique_ptr<BrivaneDBus> scripting; // null without a session bus
+#endif
 };

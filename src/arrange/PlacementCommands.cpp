@@ -77,7 +77,7 @@ void PlacementCommands::SnapToCellUnderPointer(WindowHandle window)
     PlaceWindow(window, cells.first().rect, kInsertAfterTop);
 }
 
-bool PlacementCommands::TileWindows(const QVector<QPair<WindowHandle, QRect>>& windows)
+bool PlacementCommands::TileWindows(const QVector<QPair<WindowHandle, QRect>>& windows, TileResult* result)
 {
     QList<QRect> workAreas;
     for (const ScreenInfo& screen : WindowSystem::Current().Screens())
@@ -96,14 +96,46 @@ bool PlacementCommands::TileWindows(const QVector<QPair<WindowHandle, QRect>>& w
 
     arranger.Arrange(items, workAreas);
 
+    TileResult done;
     for (const ArrangeItem& item : items) {
         const QRect& tile = item.rect;
+        const WindowHandle window = WindowHandle(item.data.toLongLong());
         // The corner (x + w, y + h) becomes the exclusive edge, so the frame covers the tile exactly.
         const QRect target(tile.topLeft(), QPoint(tile.left() + tile.width(), tile.top() + tile.height()));
-        PlaceWindow(WindowHandle(item.data.toLongLong()), target, kInsertAfterTop);
+        if (!PlaceWindow(window, target, kInsertAfterTop))
+            continue;
+        // A window's minimum size can overrule its tile; what the window system reports back tells.
+        if (!FitsWorkArea(window, tile.topLeft(), workAreas))
+            toMinimize.append(window);
+        else
+            ++done.tiled;
     }
-    for (WindowHandle window : toMinimize)
+    for (WindowHandle window : toMinimize) {
         PlaceWindow(window, QRect(0, 0, 0, 0), kInsertAfterTop);
+        ++done.minimized;
+    }
+    if (result)
+        *result = done;
+    return true;
+}
+
+bool PlacementCommands::FitsWorkArea(WindowHandle window, const QPoint& tileCorner, const QList<QRect>& workAreas)
+{
+    WindowSystem& ws = WindowSystem::Current();
+    WindowPlacement placement;
+    placement.length = WindowPlacement::kLength;
+    PlatformRect outer;
+    if (!ws.GetWindowPlacement(window, placement) || !ws.GetWindowRect(window, outer))
+        return true; // gone: nothing sticks out
+    if (placement.showCmd == kShowMinimized)
+        return true; // its tile is where it comes back to; minimised, it is out of the way
+    for (const QRect& area : workAreas) {
+        if (!area.contains(tileCorner))
+            continue;
+        // Platform rectangles end exclusively, work areas inclusively.
+        return outer.left >= area.left() && outer.top >= area.top() && outer.right <= area.right() + 1 &&
+               outer.bottom <= area.bottom() + 1;
+    }
     return true;
 }
 

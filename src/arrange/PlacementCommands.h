@@ -16,6 +16,13 @@
 class PlacementCommands
 {
 public:
+    /// What a tiling did.
+    struct TileResult
+    {
+        int tiled = 0;     // windows placed on their tiles
+        int minimized = 0; // windows that cannot take a tile: fixed-size, or too big for theirs
+    };
+
     /// The default layout, no cycles yet.
     PlacementCommands();
 
@@ -34,8 +41,11 @@ public:
     /// containing it); nothing when no cell contains the pointer.
     void SnapToCellUnderPointer(WindowHandle window);
     /// Tiles the resizable ones of `windows` (handle and rectangle to weigh it by) over the work
-    /// areas and minimises the others. False, with nothing moved, without a screen.
-    bool TileWindows(const QVector<QPair<WindowHandle, QRect>>& windows);
+    /// areas and minimises the others. A window that the window system leaves reaching outside its
+    /// work area after the placement (its minimum size is larger than its tile) is minimised like a
+    /// fixed-size one, so that no window ends partly off-screen. False, with nothing moved, without
+    /// a screen; what was done goes to `result` when given.
+    bool TileWindows(const QVector<QPair<WindowHandle, QRect>>& windows, TileResult* result = nullptr);
 
     /// Forgets the cycle of `window`: its next command starts at the first cell again.
     void ForgetCycle(WindowHandle window) { cycles.remove(window); }
@@ -43,6 +53,9 @@ public:
     bool CycleOf(WindowHandle window, QPair<int, int>& cycle) const;
 
 private:
+    /// Whether the outer frame of `window` lies inside the work area holding the corner of its tile.
+    static bool FitsWorkArea(WindowHandle window, const QPoint& tileCorner, const QList<QRect>& workAreas);
+
     Layout layout;
     Arranger arranger;
     QMap<WindowHandle, QPair<int, int>> cycles; // window -> (position, cell index)

@@ -92,19 +92,29 @@ public:
 
     // ---- Watching other windows ---------------------------------------------------------------
     /// Starts reporting the user's moves and resizes of other applications' windows through
-    /// `HookReport`: for each drag one begin (1), its move (3) or resize (0) steps with the window's
-    /// outer rectangle, and one end (2). False when the platform cannot watch drags.
+    /// `HookReport`: for each drag one `DragBegins`, its `DragMoveStep` or `DragResizeStep` reports
+    /// with the window's outer rectangle, and one `DragEnds`. False when the platform cannot watch drags.
     virtual bool InstallDragWatcher() { return false; }
+
+    // ---- The system tray ------------------------------------------------------------------------
+    /// Whether a system tray is there to hold the program's icon now; `SystemTrayChanged` reports
+    /// when that changes.
+    virtual bool HasSystemTray() { return true; }
 
 signals:
     /// A registered hotkey was pressed; `modifiers` carries the held modifier bits.
     void HotkeyMessage(quint32 id, quint32 modifiers);
     /// A window of another process became the foreground window.
     void ForegroundChanged(WindowHandle window);
-    /// A window of another application is dragged: 0 resize step, 1 begins, 2 ends, 3 move step.
+    /// A window of another application is dragged; `kind` is a `DragReportKind`.
     void HookReport(int kind, const ResizingInfo& info);
     /// The connection to the desktop was lost; the program should end in an orderly way.
     void ConnectionLost();
+    /// A window was destroyed; X11 may give its handle to the next new window at once, so
+    /// nothing remembered about it may carry over.
+    void WindowDestroyed(WindowHandle window);
+    /// A system tray appeared (`available`) or went away.
+    void SystemTrayChanged(bool available);
 
 protected:
     WindowSystem() = default;

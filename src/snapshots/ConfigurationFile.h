@@ -1,5 +1,8 @@
-// The configuration file: the four settings kept between runs, in an INI file of one group.
+// The configuration file: the settings kept between runs, in an INI file of one group: four
+// values and the key of each of the ten hotkey actions.
 #pragma once
+
+#include "desktop/HotKeyConfiguration.h"
 
 #include <QString>
 
@@ -13,6 +16,9 @@ public:
         float overlayOpacity = 0.0f;
         float notActiveOpacity = 0.0f;
         bool sendToSystemTray = false;
+        /// The hotkey assignment. A file without hotkey keys gives the default assignment; an
+        /// action whose key is missing keeps its default key unless a stored action took it.
+        HotKeyConfiguration hotkeys = HotKeyConfiguration::Default();
     };
 
     /// The values a first start writes.

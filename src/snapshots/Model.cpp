@@ -68,21 +68,25 @@ void Model::RemoveSnapshot(int index)
         emit SnapshotsMaximunNumberLeft();
 }
 
-void Model::TakeSnapshot()
+bool Model::TakeSnapshot()
 {
+    if (IsFull())
+        return false;
     const Shape previous = shape;
     SetShape(ShapeInvisible);
     Snapshot snapshot;
     snapshot.Capture(thumbnailSize);
     SetShape(previous);
-    AddSnapshot(snapshot);
+    return AddSnapshot(snapshot);
 }
 
 RestoreResult Model::RestoreSnapshot(int index)
 {
     RestoreResult result;
-    if (index >= 0 && index < snapshots.size())
+    if (index >= 0 && index < snapshots.size()) {
+        undo.Record(MainWindowHandle());
         result = snapshots[index].Restore(MainWindowHandle());
+    }
     RaiseMainWindowIfOnTop();
     status = StatusIdle;
     emit StatusChanged(status);
@@ -107,13 +111,13 @@ bool Model::SaveSnapshots()
     return storeLock.Lock(snapshotsPath) && serializer.Save(snapshots, snapshotsPath);
 }
 
-void Model::Arrange()
+PlacementCommands::TileResult Model::Arrange()
 {
     if (snapshots.isEmpty())
         TakeSnapshot();
     Snapshot current;
     current.Capture(thumbnailSize);
-    ArrangeWindows(current);
+    return ArrangeWindows(current);
 }
 
 void Model::RaiseMainWindowIfOnTop()
@@ -165,8 +169,8 @@ void Model::SetRunAtStartup(bool on)
 
 QString Model::VersionText()
 {
-    return QStringLiteral("Varnel Studio Brivane version ") + QStringLiteral(BRIVANE_VERSION) +
-           QStringLiteral(" - Copyright (C) Varnel Studio. All rights reserved.");
+    return tr("Varnel Studio Brivane version %1 - Copyright (C) Varnel Studio. All rights reserved.")
+        .arg(QStringLiteral(BRIVANE_VERSION));
 }
 
 void Model::WriteDefaultConfiguration()
@@ -185,13 +189,14 @@ bool Model::LoadConfiguration()
         application->SetOverlayOpacity(values.overlayOpacity);
     SetTransparencyNotActive(values.notActiveOpacity);
     SetSendToSystemTray(values.sendToSystemTray);
+    hotkeys = values.hotkeys;
     return true;
 }
 
 bool Model::SaveConfiguration()
 {
     const float overlay = application ? application->OverlayOpacity() : ModelHost::kInitialOverlayOpacity;
-    return configuration.Write({alwaysOnTop, overlay, transparencyNotActive, sendToSystemTray});
+    return configuration.Write({alwaysOnTop, overlay, transparencyNotActive, sendToSystemTray, hotkeys});
 }
 
 // ---- Layout and arrangement ---------------------------------------------------------------------
@@ -201,7 +206,7 @@ Layout Model::CellsAtPoint(int x, int y) const
     return placement.CellsAtPoint(QPoint(x, y));
 }
 
-void Model::ArrangeWindows(const Snapshot& snapshot)
+PlacementCommands::TileResult Model::ArrangeWindows(const Snapshot& snapshot)
 {
     const WindowHandle own = MainWindowHandle();
     QVector<QPair<WindowHandle, QRect>> windows;
@@ -211,35 +216,77 @@ void Model::ArrangeWindows(const Snapshot& snapshot)
         const PlatformRect& r = window.GetRect();
         windows.append({window.GetHwnd(), QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom))});
     }
-    if (placement.TileWindows(windows))
+    PlacementCommands::TileResult result;
+    if (!windows.isEmpty() && !WindowSystem::Current().Screens().isEmpty())
+        undo.Record(own);
+    if (placement.TileWindows(windows, &result))
         RaiseMainWindowIfOnTop();
+    return result;
 }
 
 // ---- Manual arrangement -------------------------------------------------------------------------
 
 void Model::SnapMovedWindow(WindowHandle window)
 {
-    if (status == StatusPoolArranging)
-        placement.SnapToCellUnderPointer(window);
+    if (status != StatusPoolArranging || !IsResizableWindow(window))
+        return;
+    undo.Record(MainWindowHandle());
+    placement.SnapToCellUnderPointer(window);
 }
 
 // ---- Placement commands -------------------------------------------------------------------------
 
-void Model::MoveSelectedWindow(int position)
+namespace {
+bool WindowExists(WindowHandle window)
 {
-    MoveWindowToPosition(selectedWindow, position);
+    PlatformRect rect;
+    return window != 0 && WindowSystem::Current().GetWindowRect(window, rect);
+}
+} // namespace
+
+bool Model::HasSelectedWindow() const
+{
+    return WindowExists(selectedWindow);
+}
+
+QString Model::SelectedWindowTitle() const
+{
+    return HasSelectedWindow() ? WindowSystem::Current().WindowText(selectedWindow) : QString();
+}
+
+bool Model::MoveSelectedWindow(int position)
+{
+    const bool live = HasSelectedWindow();
+    MoveWindowToPosition(selectedWindow, position); // a closed window's cycle still advances
+    return live;
 }
 
 void Model::MoveWindowToPosition(WindowHandle window, int position)
 {
-    if (window != 0 && window != MainWindowHandle())
-        placement.MoveToPosition(window, position);
+    if (window == 0 || window == MainWindowHandle())
+        return;
+    if (WindowExists(window))
+        undo.Record(MainWindowHandle());
+    placement.MoveToPosition(window, position);
 }
 
-void Model::ChangeScreen()
+bool Model::ChangeScreen()
 {
-    if (selectedWindow != 0)
+    if (!HasSelectedWindow())
+        return false;
+    if (WindowSystem::Current().Screens().size() >= 2) {
+        undo.Record(MainWindowHandle());
         placement.SendToNextScreen(selectedWindow);
+    }
+    return true;
+}
+
+int Model::Undo()
+{
+    const int restored = undo.Undo();
+    if (restored >= 0)
+        RaiseMainWindowIfOnTop();
+    return restored;
 }
 
 void Model::ForgetPositionCycle(WindowHandle window)
@@ -260,6 +307,11 @@ void Model::OnForegroundChanged(WindowHandle window)
         selectedWindow = window;
 }
 
+void Model::OnWindowDestroyed(WindowHandle window)
+{
+    placement.ForgetCycle(window);
+}
+
 void Model::OnExit() {}
 
 // ---- Hotkeys ------------------------------------------------------------------------------------
@@ -274,13 +326,14 @@ void Model::RevertHotkeys()
     hotkeys = registration.Registered();
 }
 
-void Model::ExecuteHotkey(int key)
+bool Model::ExecuteHotkey(int key)
 {
     const int action = hotkeys.ActionForKey(key);
     if (action >= UpLeft && action <= DownRight)
-        MoveSelectedWindow(action);
-    else if (action == HotKeyConfiguration::kNextScreenAction)
-        ChangeScreen();
+        return MoveSelectedWindow(action);
+    if (action == HotKeyConfiguration::kNextScreenAction)
+        return ChangeScreen();
+    return true;
 }
 
 bool Model::CtrlAltHeld()

@@ -5,6 +5,7 @@
 
 #include "arrange/Layout.h"
 #include "arrange/PlacementCommands.h"
+#include "arrange/UndoHistory.h"
 #include "desktop/HotKeyConfiguration.h"
 #include "desktop/HotKeyRegistration.h"
 #include "desktop/WindowHandle.h"
@@ -40,8 +41,11 @@ public:
     bool AddSnapshot(const Snapshot& snapshot);
     /// Removes the snapshot at `index` and announces it; out of range does nothing.
     void RemoveSnapshot(int index);
-    /// Captures the desktop (with the main window made invisible) and adds it.
-    void TakeSnapshot();
+    /// Whether the list holds as many snapshots as it can.
+    bool IsFull() const { return snapshots.size() >= maximumSnapshots; }
+    /// Captures the desktop (with the main window made invisible) and adds it. False, with nothing
+    /// captured, when the list is full.
+    bool TakeSnapshot();
     /// Restores the snapshot at `index` (if any), raises the main window if on top, goes idle.
     /// Answers what the restore did (nothing for an index out of range).
     RestoreResult RestoreSnapshot(int index);
@@ -51,8 +55,9 @@ public:
     /// Writes the list to the store. False when it could not be written or another process
     /// holds it.
     bool SaveSnapshots();
-    /// Tiles the desktop's windows; takes a first snapshot when none is held.
-    void Arrange();
+    /// Tiles the desktop's windows; takes a first snapshot when none is held. Answers how many
+    /// windows were tiled and minimised.
+    PlacementCommands::TileResult Arrange();
     QSize GetThumbnailSize() const { return thumbnailSize; }
     void SetSnapshotsPath(const QString& path) { snapshotsPath = path; }
     QString GetSnapshotsPath() const { return snapshotsPath; }
@@ -106,24 +111,39 @@ public:
     const Layout& GetLayout() const { return placement.GetLayout(); }
     /// The cells under the screen point, mapped onto that screen's work area, nearest first.
     Layout CellsAtPoint(int x, int y) const;
-    /// Tiles the resizable windows of `snapshot` over the work areas, minimises the others.
-    void ArrangeWindows(const Snapshot& snapshot);
+    /// Tiles the resizable windows of `snapshot` over the work areas, minimises the others (also
+    /// those whose minimum size does not fit their tile).
+    PlacementCommands::TileResult ArrangeWindows(const Snapshot& snapshot);
     /// In pool arranging, puts a resizable window the user has just moved on the landing cell under
     /// the pointer (the nearest cell containing it); nothing when no cell contains the pointer.
     void SnapMovedWindow(WindowHandle window);
 
     // ---- Placement commands -----------------------------------------------------------------
     WindowHandle GetSelectedWindow() const { return selectedWindow; }
-    /// Moves the selected window to the next cell of `position`.
-    void MoveSelectedWindow(int position);
+    /// Whether the selected window is still a window the commands can move.
+    bool HasSelectedWindow() const;
+    /// The selected window's title; empty without one.
+    QString SelectedWindowTitle() const;
+    /// Moves the selected window to the next cell of `position`. False when there is no window
+    /// to move.
+    bool MoveSelectedWindow(int position);
     /// Moves `window` to the next cell of `position` on the work area of its screen.
     void MoveWindowToPosition(WindowHandle window, int position);
-    /// Sends the selected window to the next screen, scaled with the work areas.
-    void ChangeScreen();
+    /// Sends the selected window to the next screen, scaled with the work areas. False when there
+    /// is no window to move.
+    bool ChangeScreen();
     /// Forgets the cycle of `window`: its next command starts at the first cell again.
     void ForgetPositionCycle(WindowHandle window);
     /// The position and cell index last given to `window`, if any.
     bool PositionCycleOf(WindowHandle window, QPair<int, int>& cycle) const;
+
+    // ---- Undo -------------------------------------------------------------------------------
+    /// Puts the other windows' rectangles, states and stacking back as they were before the last
+    /// arrange, restore, placement or snap not yet undone. The number of windows put back; -1
+    /// when there is nothing to undo.
+    int Undo();
+    /// Changes that can be undone (in memory only, the last `UndoHistory::kDepth`).
+    int UndoDepth() const { return undo.Depth(); }
 
     // ---- Hotkeys ----------------------------------------------------------------------------
     HotKeyConfiguration& GetHotKeyConfiguration() { return hotkeys; }
@@ -133,14 +153,20 @@ public:
     bool RegisterHotkeys();
     /// Drops edits to the assignment that were not registered.
     void RevertHotkeys();
-    /// Runs the action assigned to `key`.
-    void ExecuteHotkey(int key);
+    /// Puts the default keys into the assignment being edited (registered on the next
+    /// `RegisterHotkeys`, like any edit).
+    void UseDefaultHotkeys() { hotkeys = HotKeyConfiguration::Default(); }
+    /// Runs the action assigned to `key`. False when the key has a placement action but there is
+    /// no window to move.
+    bool ExecuteHotkey(int key);
     /// Whether Ctrl and Alt are both held now.
     static bool CtrlAltHeld();
 
 public slots:
     /// Remembers the new foreground window as the selected window, unless it is the main window.
     void OnForegroundChanged(WindowHandle window);
+    /// Forgets the position cycle of a destroyed window: its handle may name a new window next.
+    void OnWindowDestroyed(WindowHandle window);
     /// Does nothing; connected to the application's last-window-closed signal.
     void OnExit();
 
@@ -176,4 +202,5 @@ private:
     bool sendToSystemTray = true;
     HotKeyConfiguration hotkeys; // the assignment in force and being edited
     HotKeyRegistration registration;
+    UndoHistory undo;
 };

@@ -6,35 +6,35 @@
 #include <QTime>
 
 namespace {
-const QString kFirstText = QStringLiteral("Press CAMERA button to take a snapshot");
-const QString kArrangingText = QStringLiteral("Move windows around to arrange them");
-const QString kMovingText = QStringLiteral("Press the PENCIL again to disable auto-arrangement");
+QString FirstText() { return ContextHelp::tr("Press CAMERA button to take a snapshot"); }
+QString ArrangingText() { return ContextHelp::tr("Move windows around to arrange them"); }
+QString MovingText() { return ContextHelp::tr("Press the PENCIL again to disable auto-arrangement"); }
 constexpr int kRotationMs = 10000;
 
 QStringList RotationTips()
 {
     return {
-        QStringLiteral("Press CAMERA button to take a snapshot"),
-        QStringLiteral("Press SCREEN button to restore current snapshot"),
-        QStringLiteral("Press PUZZLE button to automatically arrange windows"),
-        QStringLiteral("Press PENCIL button to manually arrange windows"),
-        QStringLiteral("Use BACK and FORWARD buttons to cycle snapshots"),
-        QStringLiteral("Press RECYCLE BIN button to delete current snapshot"),
-        QStringLiteral("(Number of snapshots / MAX snapshots) ---->>"),
-        QStringLiteral("Press GEAR button to change settings"),
-        QStringLiteral("Press ? button for online help"),
-        QStringLiteral("Press GREEN buttons to move selected window"),
-        QStringLiteral("Press 2-ARROWS button to send window to the other screen"),
-        QStringLiteral("Press ALT+CTRL and a number on the keypad to arrange windows"),
-        QStringLiteral("Press ALT+CTRL and 0 on the keypad to send to another screen"),
-        QStringLiteral("Press ALT+CTRL and move a window to arrange it"),
-        QStringLiteral("Move Brivane near screen edges to tabify it"),
-        QStringLiteral("You can change Brivane transparency in the settings"),
-        QStringLiteral("You can use mouse wheel to cycle snapshots"),
+        ContextHelp::tr("Press CAMERA button to take a snapshot"),
+        ContextHelp::tr("Press SCREEN button to restore current snapshot"),
+        ContextHelp::tr("Press PUZZLE button to automatically arrange windows"),
+        ContextHelp::tr("Press PENCIL button to manually arrange windows"),
+        ContextHelp::tr("Use BACK and FORWARD buttons to cycle snapshots"),
+        ContextHelp::tr("Press RECYCLE BIN button to delete current snapshot"),
+        ContextHelp::tr("(Number of snapshots / MAX snapshots) ---->>"),
+        ContextHelp::tr("Press GEAR button to change settings"),
+        ContextHelp::tr("Press ? button for online help"),
+        ContextHelp::tr("Press GREEN buttons to move selected window"),
+        ContextHelp::tr("Press 2-ARROWS button to send window to the other screen"),
+        ContextHelp::tr("Press ALT+CTRL and a number on the keypad to arrange windows"),
+        ContextHelp::tr("Press ALT+CTRL and 0 on the keypad to send to another screen"),
+        ContextHelp::tr("Press ALT+CTRL and move a window to arrange it"),
+        ContextHelp::tr("Move Brivane near screen edges to tabify it"),
+        ContextHelp::tr("You can change Brivane transparency in the settings"),
+        ContextHelp::tr("You can use mouse wheel to cycle snapshots"),
         QStringLiteral("www.varnelstudio.com"),
-        QStringLiteral("Restoring a snapshot will launch all the closed applications"),
-        QStringLiteral("You can minimize Brivane to the system tray"),
-        QStringLiteral("Click anywhere and drag to move Brivane window"),
+        ContextHelp::tr("Restoring a snapshot will launch all the closed applications"),
+        ContextHelp::tr("You can minimize Brivane to the system tray"),
+        ContextHelp::tr("Click anywhere and drag to move Brivane window"),
     };
 }
 } // namespace
@@ -47,6 +47,9 @@ ContextHelp& ContextHelp::Instance()
 
 ContextHelp::ContextHelp(Model& model) : model(model)
 {
+    messageTimer.setSingleShot(true);
+    messageTimer.setInterval(kMessageMs);
+    connect(&messageTimer, &QTimer::timeout, this, &ContextHelp::OnMessageTimeout);
 }
 
 void ContextHelp::Start()
@@ -55,7 +58,8 @@ void ContextHelp::Start()
         return;
     Initialize();
     started = true;
-    emit ContextHelpChanged(kFirstText);
+    idleText = FirstText();
+    SetBaseText(FirstText());
 }
 
 void ContextHelp::Initialize()
@@ -78,22 +82,73 @@ QString ContextHelp::RandomTip()
     return tips.at(int(random.generate() % quint32(tips.size())));
 }
 
+void ContextHelp::SetBaseText(const QString& text)
+{
+    baseText = text;
+    if (model.GetStatus() == StatusIdle)
+        idleText = text;
+    Publish();
+}
+
+void ContextHelp::Publish()
+{
+    if (!message.isEmpty())
+        emit ContextHelpChanged(message);
+    else if (!hint.isEmpty())
+        emit ContextHelpChanged(hint);
+    else
+        emit ContextHelpChanged(baseText);
+}
+
 void ContextHelp::OnModelStatusChanged(ModelStatus status)
 {
-    if (status == StatusIdle)
-        emit ContextHelpChanged(RandomTip());
-    else if (status == StatusPoolArranging)
-        emit ContextHelpChanged(kArrangingText);
+    const ModelStatus before = shownStatus;
+    shownStatus = status;
+    if (status == StatusIdle) {
+        // The end of manual arrangement brings back the tip it replaced.
+        SetBaseText(before == StatusPoolArranging && !idleText.isEmpty() ? idleText : RandomTip());
+    } else if (status == StatusPoolArranging) {
+        SetBaseText(ArrangingText());
+    }
 }
 
 void ContextHelp::OnTimeout()
 {
-    if (model.GetStatus() == StatusIdle)
-        emit ContextHelpChanged(RandomTip());
+    // A message or hint on the line stays; the tip under it changes.
+    if (model.GetStatus() != StatusIdle)
+        return;
+    baseText = idleText = RandomTip();
+    if (message.isEmpty() && hint.isEmpty())
+        emit ContextHelpChanged(baseText);
 }
 
 void ContextHelp::OnMovingHook(WindowHandle)
 {
     if (model.GetStatus() == StatusPoolArranging)
-        emit ContextHelpChanged(kMovingText);
+        SetBaseText(MovingText());
+}
+
+void ContextHelp::ShowMessage(const QString& text)
+{
+    message = text;
+    if (message.isEmpty())
+        messageTimer.stop();
+    else
+        messageTimer.start();
+    Publish();
+}
+
+void ContextHelp::ShowHint(const QString& text)
+{
+    if (text == hint)
+        return;
+    hint = text;
+    if (message.isEmpty())
+        Publish();
+}
+
+void ContextHelp::OnMessageTimeout()
+{
+    message.clear();
+    Publish();
 }

@@ -1,5 +1,6 @@
 // The main window's one-line help: a tip rotating every ten seconds while idle, instructions
-// while windows are arranged by hand.
+// while windows are arranged by hand, a short message after something happened, and a hint while
+// the pointer is over a control that needs one.
 #pragma once
 
 #include "desktop/WindowHandle.h"
@@ -41,6 +42,10 @@ public:
     const QStringList& GetTips() const { return tips; }
     /// The ten-second rotation timer, running from `Start` on (tests shorten it).
     QTimer& GetRotationTimer() { return rotationTimer; }
+    /// How long a message stays (tests shorten it).
+    QTimer& GetMessageTimer() { return messageTimer; }
+    /// How long a message stays unless a test changes it, in milliseconds.
+    static constexpr int kMessageMs = 5000;
 
 public slots:
     /// Idle publishes a random tip, pool arranging the arranging instructions.
@@ -49,6 +54,11 @@ public slots:
     void OnTimeout();
     /// Another window is being moved: while pool arranging, says how to leave the mode.
     void OnMovingHook(WindowHandle window);
+    /// Shows `text` for a few seconds, then the line returns to what it showed before.
+    void ShowMessage(const QString& text);
+    /// Shows `text` instead of the tips and instructions until it is cleared with an empty text;
+    /// a message still goes first.
+    void ShowHint(const QString& text);
 
 signals:
     /// The text the help line should show.
@@ -57,10 +67,21 @@ signals:
 private:
     void Initialize();
     QString RandomTip();
+    /// The tip or instruction the line shows when neither a message nor a hint is up.
+    void SetBaseText(const QString& text);
+    /// Publishes what the line should show now: the message, else the hint, else the base text.
+    void Publish();
+    void OnMessageTimeout();
 
     Model& model;
     QStringList tips;
     QTimer rotationTimer;
+    QTimer messageTimer;
+    QString baseText;
+    QString idleText; // the last tip, shown again when manual arrangement ends
+    QString message;
+    QString hint;
+    ModelStatus shownStatus = StatusIdle;
     bool started = false;
     std::function<void()> connectMainWindow;
     QRandomGenerator random;

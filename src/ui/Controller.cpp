@@ -5,7 +5,9 @@
 #include "arrange/QScreenOverlay.h"
 #include "desktop/Geometry.h"
 #include "desktop/WindowSystem.h"
+#include "desktop/AutostartEntry.h"
 #include "snapshots/Model.h"
+#include "ui/HelpWindow.h"
 #include "ui/MyMainWindow.h"
 #include "ui/QDialogSettings.h"
 #include "ui_DialogSettings.h"
@@ -18,13 +20,86 @@
 
 namespace {
 const QString kProductName = QStringLiteral("Brivane");
+// Functions rather than constants: a translation is looked up when the text is shown, after the
+// translator is installed.
+QString NoWindowMessage()
+{
+    return Controller::tr("No window selected: click the window to move, then try again");
+}
+
+QString NoBrowserMessage()
+{
+    return Controller::tr("No browser could open the help: here it is in a window");
+}
+
+QString NothingToUndoMessage()
+{
+    return Controller::tr("Nothing to undo");
+}
+
+QString Windows(int count)
+{
+    return count == 1 ? Controller::tr("1 window") : Controller::tr("%1 windows").arg(count);
+}
+
+QString StoreFullText(int maximum)
+{
+    return Controller::tr("The store is full (%1 of %1): delete a snapshot to take another").arg(maximum);
+}
 } // namespace
 
 Controller::Controller(Model& model, MyMainWindow& mainWindow, Ui::MainWindow& mainUi, QDialogSettings& settingsDialog,
                        Ui::DialogSettings& settingsUi, QScreenOverlay& overlay)
     : model(model), mainWindow(mainWindow), mainUi(mainUi), settingsDialog(settingsDialog), settingsUi(settingsUi),
-      overlay(overlay)
+      overlay(overlay), cameraToolTip(mainUi.pushButtonTakeSnapshot->toolTip())
 {
+    for (QWidget* pad : {mainUi.pushButton_UpLeft, mainUi.pushButton_Up, mainUi.pushButton_UpRight,
+                         mainUi.pushButton_Left, mainUi.pushButton_Center, mainUi.pushButton_Right,
+                         mainUi.pushButton_DownLeft, mainUi.pushButton_Down, mainUi.pushButton_DownRight,
+                         mainUi.pushButton_ChangeScreen})
+        pad->installEventFilter(this);
+}
+
+Controller::~Controller() = default;
+
+// ---- Messages -----------------------------------------------------------------------------------
+
+QString Controller::RestoredMessage(int placed, int started, int minimized)
+{
+    return tr("Restored: %1 placed, %2 started again, %3 minimised")
+        .arg(Windows(placed))
+        .arg(started)
+        .arg(minimized);
+}
+
+QString Controller::ArrangedMessage(int tiled, int minimized)
+{
+    return tr("Arranged: %1 tiled, %2 minimised").arg(Windows(tiled)).arg(minimized);
+}
+
+QString Controller::UndoneMessage(int restored)
+{
+    return restored < 0 ? NothingToUndoMessage() : tr("Undone: %1 put back").arg(Windows(restored));
+}
+
+QString Controller::PadHint(const QString& selectedTitle)
+{
+    return selectedTitle.isEmpty() ? tr("Sends: no window yet, click the window to move first")
+                                   : tr("Sends: %1").arg(selectedTitle);
+}
+
+void Controller::NoWindowSelected()
+{
+    emit Message(NoWindowMessage());
+}
+
+bool Controller::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter)
+        emit Hint(PadHint(model.HasSelectedWindow() ? model.SelectedWindowTitle() : QString()));
+    else if (event->type() == QEvent::Leave)
+        emit Hint(QString());
+    return QObject::eventFilter(watched, event);
 }
 
 // ---- Links --------------------------------------------------------------------------------------
@@ -53,7 +128,26 @@ QUrl Controller::ShareUrl()
 
 void Controller::OnButtonHelp()
 {
-    QDesktopServices::openUrl(HelpUrl());
+    if (QDesktopServices::openUrl(HelpUrl()))
+        return;
+    emit Message(NoBrowserMessage());
+    ShowHelpWindow();
+}
+
+void Controller::ShowHelpWindow()
+{
+    if (!helpWindow) {
+        helpWindow = std::make_unique<HelpWindow>();
+        helpWindow->setWindowFlag(Qt::WindowStaysOnTopHint, model.AlwaysOnTop());
+    }
+    HelpWindow::Files files;
+    files.snapshots = model.GetSnapshotsPath();
+    files.configuration = model.GetConfigurationFile();
+    files.autostart = AutostartEntry::FilePath();
+    helpWindow->SetContent(model.GetHotKeyConfiguration(), files, HelpUrl());
+    helpWindow->show();
+    helpWindow->raise();
+    helpWindow->activateWindow();
 }
 
 void Controller::OnVisitWebsite()
@@ -77,13 +171,18 @@ void Controller::OnContextHelpChanged(const QString& text)
 
 void Controller::OnTakeSnapshot()
 {
-    model.TakeSnapshot();
+    if (!model.TakeSnapshot())
+        emit Message(StoreFullText(model.GetMaximumSnapshots()));
 }
 
 void Controller::OnRestoreSnapshot()
 {
-    model.RestoreSnapshot(mainUi.pictureflowSnapshots->centerIndex());
+    const int index = mainUi.pictureflowSnapshots->centerIndex();
+    const bool held = index >= 0 && index < model.GetSnapshotCount();
+    const RestoreResult result = model.RestoreSnapshot(index);
     mainWindow.update();
+    if (held)
+        emit Message(RestoredMessage(result.placed, result.started, result.minimized));
 }
 
 void Controller::OnRemoveSnapshot()
@@ -120,11 +219,13 @@ void Controller::OnPrevious()
 void Controller::OnSnapshotMaximunNumberReached()
 {
     mainUi.pushButtonTakeSnapshot->setEnabled(false);
+    mainUi.pushButtonTakeSnapshot->setToolTip(StoreFullText(model.GetMaximumSnapshots()));
 }
 
 void Controller::OnSnapshotMaximunNumberLeft()
 {
     mainUi.pushButtonTakeSnapshot->setEnabled(true);
+    mainUi.pushButtonTakeSnapshot->setToolTip(cameraToolTip);
 }
 
 void Controller::UpdateSnapshotsCounter()
@@ -137,7 +238,13 @@ void Controller::UpdateSnapshotsCounter()
 
 void Controller::OnArrange()
 {
-    model.Arrange();
+    const PlacementCommands::TileResult result = model.Arrange();
+    emit Message(ArrangedMessage(result.tiled, result.minimized));
+}
+
+void Controller::OnUndo()
+{
+    emit Message(UndoneMessage(model.Undo()));
 }
 
 void Controller::OnArrangePool()
@@ -151,11 +258,20 @@ void Controller::OnArrangePool()
 void Controller::OnManualArrangementSwitchOn(bool keysHeld)
 {
     if (arrangeModeSource == ArrangeModeKeys && !keysHeld) {
-        model.SetPoolArranging(false);
+        EndKeysArrangement();
     } else if (keysHeld) {
+        if (arrangeModeSource != ArrangeModeKeys)
+            arrangingBeforeKeys = model.GetStatus() == StatusPoolArranging;
         model.SetPoolArranging(true);
         arrangeModeSource = ArrangeModeKeys;
     }
+}
+
+void Controller::EndKeysArrangement()
+{
+    // The pencil button and the help line show again what they showed before the keys.
+    arrangeModeSource = arrangingBeforeKeys ? ArrangeModeButton : ArrangeModeNone;
+    model.SetPoolArranging(arrangingBeforeKeys);
 }
 
 void Controller::OnModelStatusChanged(ModelStatus status)
@@ -215,28 +331,32 @@ void Controller::OnExitResizingHook(WindowHandle window)
         model.SnapMovedWindow(window);
     }
     hookMode = HookNone;
+    if (arrangeModeSource == ArrangeModeKeys)
+        EndKeysArrangement();
 }
 
 // ---- Placement ----------------------------------------------------------------------------------
 
-void Controller::OnUpLeftPressed() { model.MoveSelectedWindow(UpLeft); }
-void Controller::OnUpPressed() { model.MoveSelectedWindow(Up); }
-void Controller::OnUpRightPressed() { model.MoveSelectedWindow(UpRight); }
-void Controller::OnLeftPressed() { model.MoveSelectedWindow(Left); }
-void Controller::OnCenterPressed() { model.MoveSelectedWindow(Center); }
-void Controller::OnRightPressed() { model.MoveSelectedWindow(Right); }
-void Controller::OnDownLeftPressed() { model.MoveSelectedWindow(DownLeft); }
-void Controller::OnDownPressed() { model.MoveSelectedWindow(Down); }
-void Controller::OnDownRightPressed() { model.MoveSelectedWindow(DownRight); }
+void Controller::OnUpLeftPressed() { if (!model.MoveSelectedWindow(UpLeft)) NoWindowSelected(); }
+void Controller::OnUpPressed() { if (!model.MoveSelectedWindow(Up)) NoWindowSelected(); }
+void Controller::OnUpRightPressed() { if (!model.MoveSelectedWindow(UpRight)) NoWindowSelected(); }
+void Controller::OnLeftPressed() { if (!model.MoveSelectedWindow(Left)) NoWindowSelected(); }
+void Controller::OnCenterPressed() { if (!model.MoveSelectedWindow(Center)) NoWindowSelected(); }
+void Controller::OnRightPressed() { if (!model.MoveSelectedWindow(Right)) NoWindowSelected(); }
+void Controller::OnDownLeftPressed() { if (!model.MoveSelectedWindow(DownLeft)) NoWindowSelected(); }
+void Controller::OnDownPressed() { if (!model.MoveSelectedWindow(Down)) NoWindowSelected(); }
+void Controller::OnDownRightPressed() { if (!model.MoveSelectedWindow(DownRight)) NoWindowSelected(); }
 
 void Controller::OnChangeScreenPressed()
 {
-    model.ChangeScreen();
+    if (!model.ChangeScreen())
+        NoWindowSelected();
 }
 
 void Controller::OnHotkeyPressed(quint32 id)
 {
-    model.ExecuteHotkey(int(id));
+    if (!model.ExecuteHotkey(int(id)))
+        NoWindowSelected();
 }
 
 // ---- Main window and tray -----------------------------------------------------------------------
@@ -275,10 +395,21 @@ void Controller::OnShapeChanged(Shape shape)
 
 void Controller::OnButtonClose()
 {
-    if (model.SendToSystemTray())
+    // Without a tray the window would be hidden for good: the close button then asks to exit.
+    if (model.SendToSystemTray() && WindowSystem::Current().HasSystemTray())
         model.SetShape(ShapeTray);
     else
         QApplication::closeAllWindows();
+}
+
+void Controller::OnSystemTrayChanged(bool available)
+{
+    settingsUi.checkBoxMinimizeToTray->setEnabled(available);
+    settingsUi.checkBoxMinimizeToTray->setToolTip(
+        available ? QString()
+                  : QStringLiteral("No system tray runs on this desktop: the close button asks whether to exit."));
+    if (!available && model.GetShape() == ShapeTray)
+        model.SetShape(ShapeFull);
 }
 
 void Controller::OnIconActivated(QSystemTrayIcon::ActivationReason reason)
@@ -332,7 +463,7 @@ void Controller::BeginShortcutChange(QLabel* label, int action)
 {
     if (!label)
         return;
-    label->setText(QStringLiteral("< Press the new shortcut key on keyboard >"));
+    label->setText(tr("< Press the new shortcut key on keyboard >"));
     shortcutAction = action;
     StartShortcutCapture();
 }
@@ -352,7 +483,7 @@ void Controller::RefreshShortcutLabels()
     const HotKeyConfiguration& hotkeys = model.GetHotKeyConfiguration();
     for (int action = UpLeft; action <= HotKeyConfiguration::kNextScreenAction; ++action) {
         const int key = hotkeys.KeyForAction(action);
-        ShortcutLabel(action)->setText(key == 0 ? QStringLiteral("Not assigned") : HotKeyConfiguration::KeyName(key));
+        ShortcutLabel(action)->setText(key == 0 ? tr("Not assigned") : HotKeyConfiguration::KeyName(key));
     }
 }
 
@@ -360,10 +491,12 @@ void Controller::LoadSettingsDialog()
 {
     Ui::DialogSettings& ui = settingsUi;
     ui.checkBoxAlwaysOnTop->setChecked(model.AlwaysOnTop());
-    ui.horizontalSliderTransparencyOverlay->setValue(int(overlay.Opacity() * 100));
-    ui.horizontalSliderTransparencyNotActive->setValue(int(model.TransparencyNotActive() * 100));
+    // Rounded: 0.53f times 100 is 52.99…, which truncation would show as 52.
+    ui.horizontalSliderTransparencyOverlay->setValue(qRound(overlay.Opacity() * 100));
+    ui.horizontalSliderTransparencyNotActive->setValue(qRound(model.TransparencyNotActive() * 100));
     ui.checkBoxRunAtStartup->setChecked(model.RunAtStartup());
     ui.checkBoxMinimizeToTray->setChecked(model.SendToSystemTray());
+    OnSystemTrayChanged(WindowSystem::Current().HasSystemTray());
     RefreshShortcutLabels();
 }
 
@@ -416,13 +549,23 @@ void Controller::OnSettingsVisibilityChanged(QEvent::Type type)
 
 void Controller::OnVirtualKeyPressed(quint32 key)
 {
-    if (capturingShortcut) {
+    if (capturingShortcut && key == quint32(kVkEscape)) {
+        RefreshShortcutLabels(); // the prompt gives way to the key the action keeps
+    } else if (capturingShortcut) {
         HotKeyConfiguration& hotkeys = model.GetHotKeyConfiguration();
         hotkeys.Reassign(hotkeys.KeyForAction(shortcutAction), int(key), shortcutAction);
         RefreshShortcutLabels();
     }
     shortcutAction = 0;
     StopShortcutCapture();
+}
+
+void Controller::OnSettingsDefaultKeys()
+{
+    shortcutAction = 0;
+    StopShortcutCapture();
+    model.UseDefaultHotkeys();
+    RefreshShortcutLabels();
 }
 
 void Controller::OnSettingsChangeUpLeft() { BeginShortcutChange(ShortcutLabel(UpLeft), UpLeft); }

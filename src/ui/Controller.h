@@ -13,6 +13,9 @@
 #include <QSystemTrayIcon>
 #include <QUrl>
 
+#include <memory>
+
+class HelpWindow;
 class Model;
 class MyMainWindow;
 class QDialogSettings;
@@ -38,6 +41,7 @@ public:
     /// The slots work on these; they all outlive the Controller.
     Controller(Model& model, MyMainWindow& mainWindow, Ui::MainWindow& mainUi, QDialogSettings& settingsDialog,
                Ui::DialogSettings& settingsUi, QScreenOverlay& overlay);
+    ~Controller() override;
 
     /// Starts listening to the keys pressed in the settings dialog.
     void StartShortcutCapture();
@@ -66,6 +70,16 @@ public:
     static QUrl HomeUrl();
     /// The share page for the maker's home page, titled with the product's name.
     static QUrl ShareUrl();
+    /// The help window, once the help had to be shown without a browser; null before.
+    HelpWindow* GetHelpWindow() const { return helpWindow.get(); }
+    /// Shows the program's own help in its window.
+    void ShowHelpWindow();
+
+    // The short messages of the help line.
+    static QString RestoredMessage(int placed, int started, int minimized);
+    static QString ArrangedMessage(int tiled, int minimized);
+    static QString UndoneMessage(int restored);
+    static QString PadHint(const QString& selectedTitle);
 
 public slots:
     // ---- Snapshots ------------------------------------------------------------------------------
@@ -102,6 +116,8 @@ public slots:
     void OnModelStatusChanged(ModelStatus status);
     /// The Escape hotkey: nothing to cancel in any status the program enters.
     void OnEscPressed();
+    /// Ctrl+Z: puts the other windows back as they were before the last change the program made.
+    void OnUndo();
 
     // ---- Drags of other windows -----------------------------------------------------------------
     /// A drag begins.
@@ -110,7 +126,8 @@ public slots:
     void OnMovingHook(WindowHandle window);
     /// A resize step: such a drag is never snapped.
     void OnResizingHook(const ResizingInfo& info);
-    /// The drag ended: a window moved in manual arrangement snaps into the cell under the pointer.
+    /// The drag ended: a window moved in manual arrangement snaps into the cell under the pointer;
+    /// a manual arrangement that Ctrl+Alt switched on for this drag ends with it.
     void OnExitResizingHook(WindowHandle window);
 
     // ---- Placement ------------------------------------------------------------------------------
@@ -135,8 +152,11 @@ public slots:
     void OnMouseLeaves(QEvent* event);
     /// Remembers the full and compact shapes as the ones to unfold to.
     void OnShapeChanged(Shape shape);
-    /// To the tray when the setting says so, else asks to end the program.
+    /// To the tray when the setting says so and a tray is there, else asks to end the program.
     void OnButtonClose();
+    /// A tray host came or went: the tray option follows, and a window in a vanished tray comes
+    /// back, for nothing else would bring it back.
+    void OnSystemTrayChanged(bool available);
     /// A click, double click or middle click on the tray icon brings the window back.
     void OnIconActivated(QSystemTrayIcon::ActivationReason reason);
     /// The tray menu's "Expand".
@@ -158,7 +178,10 @@ public slots:
     /// Hidden: ends a key capture and drops unapplied key changes. Shown: refills the dialog.
     void OnSettingsVisibilityChanged(QEvent::Type type);
     /// A key pressed in the dialog becomes the captured action's key; one key ends the capture.
+    /// Escape cancels the capture instead (an action on Escape could never run).
     void OnVirtualKeyPressed(quint32 key);
+    /// Puts the default keys into the dialog; Ok or Apply puts them into force.
+    void OnSettingsDefaultKeys();
     void OnSettingsChangeUpLeft();
     void OnSettingsChangeUp();
     void OnSettingsChangeUpRight();
@@ -171,7 +194,7 @@ public slots:
     void OnSettingsChangeScreen();
 
     // ---- Links and help -------------------------------------------------------------------------
-    /// Opens the online help.
+    /// Opens the online help; without a browser, shows the program's own help window.
     void OnButtonHelp();
     /// Opens the maker's home page and hides the settings dialog.
     void OnVisitWebsite();
@@ -180,7 +203,21 @@ public slots:
     /// Shows the help line's new text.
     void OnContextHelpChanged(const QString& text);
 
+signals:
+    /// A short message for the help line, shown for a few seconds.
+    void Message(const QString& text);
+    /// A hint for the help line while the pointer is over the placement pad; empty clears it.
+    void Hint(const QString& text);
+
+protected:
+    /// The pointer over the placement pad names the window the pad sends.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    /// A placement command found no window to move.
+    void NoWindowSelected();
+    /// Ends a manual arrangement that Ctrl+Alt switched on: the mode returns to what it was before.
+    void EndKeysArrangement();
     /// The label of `action` (a position, or the next screen) in the settings dialog; null for
     /// any other number.
     QLabel* ShortcutLabel(int action) const;
@@ -198,4 +235,7 @@ private:
     bool capturingShortcut = false;
     int shortcutAction = 0;
     ArrangeSource arrangeModeSource = ArrangeModeNone;
+    bool arrangingBeforeKeys = false; // manual arrangement was on when Ctrl+Alt switched it on
+    QString cameraToolTip;
+    std::unique_ptr<HelpWindow> helpWindow;
 };

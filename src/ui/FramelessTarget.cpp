@@ -33,7 +33,14 @@ void FramelessTarget::handleEvent(QEvent* event)
         return;
     switch (event->type()) {
     case QEvent::MouseMove: {
-        const QPoint p = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // A release that reached another widget (one that grabs the mouse) leaves the press
+        // behind: a move without the left button held ends it, so no other button drags.
+        if (leftPressed && !(mouse->buttons() & Qt::LeftButton)) {
+            leftPressed = false;
+            pressedEdges = EdgeHit();
+        }
+        const QPoint p = mouse->globalPosition().toPoint();
         if (leftPressed) {
             if (pressedEdges.anyEdge)
                 resizeTo(p);

@@ -6,6 +6,7 @@
 #include "ui/MyMainWindow.h"
 #include "ui_MainWindow.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QSystemTrayIcon>
 
@@ -27,6 +28,7 @@ void MainWindowHost::ApplyShape(Shape shape, Shape leaving)
         window.show();
         window.setWindowOpacity(1.0);
         window.setMinimumSize(400, 100);
+        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         window.resize(model.GetFullSize());
         form.frameTabs->hide();
         form.frame->show();
@@ -45,7 +47,10 @@ void MainWindowHost::ApplyShape(Shape shape, Shape leaving)
         model.SetFullSize(window.size());
         const bool horizontal = shape == ShapeTabTop || shape == ShapeTabBottom;
         const QSize size = horizontal ? model.GetHorizontalTabSize() : model.GetVerticalTabSize();
+        // Fixed at the tab's size: a request from outside (another program restoring a snapshot
+        // that recorded the full window) cannot blow the tab up into an empty box.
         window.setMinimumSize(size);
+        window.setMaximumSize(size);
         window.resize(size);
         form.frameTabs->show();
         form.frame->hide();
@@ -62,6 +67,7 @@ void MainWindowHost::ApplyShape(Shape shape, Shape leaving)
         window.show();
         window.setWindowOpacity(1.0);
         window.setMinimumSize(model.GetCompactSize());
+        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         window.resize(model.GetCompactSize());
         form.frameTabs->hide();
         form.frame->hide();
@@ -76,8 +82,9 @@ void MainWindowHost::ApplyShape(Shape shape, Shape leaving)
     case ShapeTray:
         window.hide();
         trayIcon.show();
-        trayIcon.showMessage(QStringLiteral("Brivane has been minimized to system tray!"),
-                             QStringLiteral("To quit Brivane please click on its icon and select \"Quit\""),
+        trayIcon.showMessage(QCoreApplication::translate("MainWindowHost", "Brivane has been minimized to system tray!"),
+                             QCoreApplication::translate("MainWindowHost",
+                                                         "To quit Brivane please click on its icon and select \"Quit\""),
                              QSystemTrayIcon::Information, 4000);
         break;
     default:

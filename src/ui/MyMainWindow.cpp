@@ -23,6 +23,13 @@ MyMainWindow::MyMainWindow() : QMainWindow(nullptr, Qt::WindowFlags())
     framelessHelper.attachTo(this);
 }
 
+MyMainWindow::~MyMainWindow()
+{
+    // Given its flags back, the window would be mapped again and its move would reach the screen
+    // code, whose window system may be gone by now.
+    framelessHelper.release(this);
+}
+
 // ---- Platform messages --------------------------------------------------------------------------
 
 void MyMainWindow::OnHotkeyMessage(quint32 id, quint32 modifiers)

@@ -22,6 +22,8 @@ public:
 
     /// A frameless window that stays on top of the others, moved and resized by its helper.
     MyMainWindow();
+    /// Goes without being shown or moved again: nothing of the desktop is reached on the way out.
+    ~MyMainWindow() override;
 
     /// The edge of the work area the window sits at: top before left before right; never bottom.
     int DockedEdge() const;

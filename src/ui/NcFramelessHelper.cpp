@@ -24,6 +24,14 @@ void NcFramelessHelper::attachTo(QWidget* widget)
     connect(widget, &QObject::destroyed, this, [this](QObject* object) { targets.remove(object); });
 }
 
+void NcFramelessHelper::release(QWidget* widget)
+{
+    if (auto target = targets.take(widget)) {
+        widget->removeEventFilter(this);
+        target->widget = nullptr;
+    }
+}
+
 bool NcFramelessHelper::eventFilter(QObject* object, QEvent* event)
 {
     switch (event->type()) {

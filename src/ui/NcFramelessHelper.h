@@ -24,6 +24,9 @@ public:
 
     /// Makes the widget frameless and starts watching it; a widget already attached is left as is.
     void attachTo(QWidget* widget);
+    /// Stops watching `widget` and gives it nothing back: for a widget being destroyed, which
+    /// restored flags would show again (a new native window, mapped and moved) on its way out.
+    void release(QWidget* widget);
 
 protected:
     /// Hands mouse, hover and leave events of managed widgets to their targets; always false.

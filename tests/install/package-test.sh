@@ -102,8 +102,11 @@ chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root DISPLAY="$display" brivanect
 autostart=$root/root/.config/autostart/brivane.desktop
 [ -s "$autostart" ] || fail "no log-on entry"
 grep -qx 'Exec="/usr/bin/brivane"' "$autostart" || fail "the log-on entry: $(grep Exec "$autostart")"
+# The end of the session: the program saves and exits cleanly.
 kill "$brivane_pid"
-wait "$brivane_pid" || true
+status=0
+wait "$brivane_pid" || status=$?
+[ "$status" -eq 0 ] || { cat "$work/brivane.log"; fail "the installed program exited with $status on SIGTERM"; }
 
 # ---- Remove cleanly ---------------------------------------------------------------------------
 in_root apt-get purge -y -qq brivane >> "$work/apt.log" 2>&1 || { tail -20 "$work/apt.log"; fail "apt-get purge"; }

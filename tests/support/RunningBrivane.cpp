@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 struct FreeDeleter
@@ -21,13 +24,43 @@ RunningBrivane::RunningBrivane(XTestBed& b) : bed(b) {}
 
 RunningBrivane::~RunningBrivane()
 {
-    if (pid)
+    if (pid && status < 0)
         bed.Kill(pid);
 }
 
 bool RunningBrivane::IsRunning() const
 {
-    return pid && ::kill(pid_t(pid), 0) == 0 && waitpid(pid_t(pid), nullptr, WNOHANG) == 0;
+    if (!pid || status >= 0)
+        return false;
+    int wstatus = 0;
+    if (waitpid(pid_t(pid), &wstatus, WNOHANG) != pid_t(pid))
+        return ::kill(pid_t(pid), 0) == 0;
+    status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    return false;
+}
+
+void RunningBrivane::Signal(int signal) const
+{
+    if (pid && status < 0)
+        ::kill(pid_t(pid), signal);
+}
+
+int RunningBrivane::ExitStatus(int timeoutMs) const
+{
+    if (!IsRunning())
+        return status;
+    // A process descriptor becomes readable when the process ends; this works without the X
+    // server too (a test may have ended it).
+    const int fd = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, timeoutMs);
+        close(fd);
+    } else {
+        bed.WaitUntil([this] { return !IsRunning(); }, timeoutMs);
+    }
+    IsRunning();
+    return status;
 }
 
 bool RunningBrivane::Start(QString* error)

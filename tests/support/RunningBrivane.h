@@ -17,6 +17,11 @@ public:
     bool Start(QString* error);
     /// Whether the program still runs.
     bool IsRunning() const;
+    /// Sends `signal` to the program.
+    void Signal(int signal) const;
+    /// Waits up to `timeoutMs` for the program's end: its exit code, 128 + the signal that killed
+    /// it, or -1 while it still runs.
+    int ExitStatus(int timeoutMs = 15000) const;
     /// Presses the xdotool chord `keys`, whose last key carries `keysym`, until the program has
     /// grabbed it: a press that reaches the active window `focused` instead (the program was still
     /// starting) is repeated. Use it for a test's first hotkey. False when no press was grabbed.
@@ -25,4 +30,5 @@ public:
 private:
     XTestBed& bed;
     qint64 pid = 0;
+    mutable int status = -1; // known once the process is reaped
 };

@@ -182,17 +182,17 @@ bool XTestBed::Start(QString* error)
         for (const QRect& m : Monitors())
             root |= m;
         if (monitor.bottom() != root.bottom()) {
-            if (!StartDock(Qt::BottomEdge, options.dockMonitor)) {
+            if (!StartDock(Qt::BottomEdge, options.dockMonitor, 32, &dockPid)) {
                 e = QStringLiteral("the dock (test client) did not appear");
                 return false;
             }
             return true;
         }
-        children.append(Spawn(QStringLiteral("trayer"),
-                              {"--edge", "bottom", "--align", "center", "--height", "32", "--widthtype",
-                               "percent", "--width", "100", "--SetDockType", "true", "--SetPartialStrut",
-                               "true", "--transparent", "false", "--tint", "0x303030", "--monitor",
-                               QString::number(options.dockMonitor)}));
+        dockPid = Spawn(QStringLiteral("trayer"),
+                        {"--edge", "bottom", "--align", "center", "--height", "32", "--widthtype", "percent",
+                         "--width", "100", "--SetDockType", "true", "--SetPartialStrut", "true", "--transparent",
+                         "false", "--tint", "0x303030", "--monitor", QString::number(options.dockMonitor)});
+        children.append(dockPid);
         const bool docked = WaitUntil(
             [this] {
                 for (xcb_window_t w : StackingTopFirst()) {
@@ -271,10 +271,13 @@ bool XTestBed::StartServer(QString* error)
     // The write end goes to Xvfb, which writes its display number there once it accepts clients.
     fcntl(fds[1], F_SETFD, 0);
     const QString size = options.twoMonitors ? QStringLiteral("3200x1080x24") : QStringLiteral("1920x1080x24");
-    serverPid = Spawn(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QString::number(fds[1]),
-                                               QStringLiteral("-screen"), QStringLiteral("0"), size,
-                                               QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                               QStringLiteral("-noreset")});
+    QStringList args{QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
+                     QStringLiteral("0"),          size,                    QStringLiteral("-nolisten"),
+                     QStringLiteral("tcp"),        QStringLiteral("-noreset")};
+    if (options.withoutOptionalExtensions)
+        args << QStringLiteral("-extension") << QStringLiteral("RANDR") << QStringLiteral("-extension")
+             << QStringLiteral("X-Resource");
+    serverPid = Spawn(QStringLiteral("Xvfb"), args);
     close(fds[1]);
     const QByteArray number = ReadLine(fds[0], 15000);
     if (number.isEmpty()) {
@@ -485,6 +488,12 @@ qint64 XTestBed::Launch(const QString& program, const QStringList& args)
     if (pid)
         children.append(pid);
     return pid;
+}
+
+void XTestBed::KillServer()
+{
+    EndProcess(serverPid, SIGKILL, 2000);
+    serverPid = 0;
 }
 
 void XTestBed::Kill(qint64 pid)

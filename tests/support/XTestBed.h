@@ -31,6 +31,8 @@ public:
         /// band would miss a shorter monitor.
         bool dock = false;
         int dockMonitor = 0;
+        /// A server without the optional RandR and X-Resource extensions (one monitor only).
+        bool withoutOptionalExtensions = false;
         /// One of `WindowManagers()`; empty: the environment's BRIVANE_TEST_WM, else openbox.
         QString windowManager;
     };
@@ -91,6 +93,11 @@ public:
                                int timeoutMs = 10000);
     /// Ends a launched process (SIGKILL) and reaps it.
     void Kill(qint64 pid);
+    /// Ends the X server at once, as a crash would: every client loses its connection. The test
+    /// bed serves nothing more.
+    void KillServer();
+    /// The process of the dock `Options::dock` started (trayer or our client), for `Kill`; 0 without.
+    qint64 DockPid() const { return dockPid; }
     /// Starts our test client as a dock `thickness` pixels wide along `edge` of monitor `monitor`
     /// (an index into `Monitors()`), spanning that edge, with a strut that reaches from the root's edge
     /// into the monitor. Waits until it is managed in place with its strut. Its pid goes to `pid` (for
@@ -182,6 +189,7 @@ private:
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = 0;
     qint64 serverPid = 0;
+    qint64 dockPid = 0;
     QVector<qint64> children; // launched clients, window manager and dock, in start order
     QHash<QByteArray, xcb_atom_t> atoms;
     std::unique_ptr<QTemporaryDir> session; // the private user session's folders

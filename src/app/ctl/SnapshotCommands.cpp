@@ -1,13 +1,20 @@
-// brivanectl's snapshot commands, run through a Model of their own on the store named on the
-// command line, as the program runs them on its own store.
+// brivanectl's snapshot commands: without a store, calls to the running program on the session
+// bus; with one, run through a Model of their own on that store, as the program runs them on its own.
 #include "app/ctl/SnapshotCommands.h"
 
+#include "app/BrivaneDBusNames.h"
 #include "app/ctl/CtlSupport.h"
 #include "snapshots/Model.h"
 #include "snapshots/ModelHost.h"
 #include "snapshots/SnapshotsSerializer.h"
 #include "snapshots/StoreLock.h"
 
+#ifdef BRIVANE_DBUS
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#endif
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,8 +22,10 @@
 #include <algorithm>
 
 namespace {
-const QString kUsage =
-    QStringLiteral("snapshot take STORE | snapshot list STORE [--json] | snapshot restore STORE INDEX");
+const QString kUsage = QStringLiteral("snapshot take [STORE] | snapshot list [STORE] [--json] | "
+                                      "snapshot restore [STORE] INDEX | snapshot remove [STORE] INDEX");
+// A restore waits for the applications it starts again.
+constexpr int kCallTimeoutMs = 120000;
 
 // The running program's main window as the Model's host, so that restore neither moves nor
 // minimises it, as the program's own restore does not.
@@ -68,7 +77,7 @@ bool RefuseHeldStore(const QString& store, int& rc)
     if (!StoreLock::IsHeldElsewhere(store))
         return false;
     rc = CtlFail(store + QStringLiteral(" is in use by a running Brivane, which writes it when it exits; "
-                                        "quit Brivane first"));
+                                        "leave STORE out to change the program's snapshots"));
     return true;
 }
 
@@ -138,6 +147,131 @@ int Restore(Model& model, const QString& store, int index)
     return kCtlSuccess;
 }
 
+int Remove(Model& model, const QString& store, int index)
+{
+    int rc = kCtlSuccess;
+    if (RefuseHeldStore(store, rc) || !LoadExisting(model, store, rc))
+        return rc;
+    if (index < 0 || index >= model.GetSnapshotCount())
+        return CtlFail(QStringLiteral("no snapshot %1 in %2 (it holds %3)").arg(index).arg(store).arg(model.GetSnapshotCount()));
+    model.RemoveSnapshot(index);
+    if (!model.SaveSnapshots())
+        return CtlFail(QStringLiteral("cannot write ") + store);
+    return kCtlSuccess;
+}
+
+// ---- The running program, over the session bus ---------------------------------------------------
+#ifdef BRIVANE_DBUS
+
+// Calls `method` of the running program; false with the exit code in `rc` when it did not answer
+// or refused.
+bool CallProgram(const QString& method, const QVariantList& arguments, QDBusMessage& reply, int& rc)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        rc = CtlFail(QStringLiteral("no session bus to reach the running Brivane; name a STORE file instead"));
+        return false;
+    }
+    if (!bus.interface()->isServiceRegistered(brivaneDBusService)) {
+        rc = CtlFail(QStringLiteral("Brivane does not run in this session; start it, or name a STORE file"));
+        return false;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(brivaneDBusService, brivaneDBusPath, brivaneDBusInterface, method);
+    call.setArguments(arguments);
+    reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return true;
+    rc = CtlFail(reply.errorMessage().isEmpty() ? QStringLiteral("Brivane did not answer") : reply.errorMessage());
+    return false;
+}
+
+// Reads the a{sv} in `argument` (as a reply's argument arrives, or already converted).
+QVariantMap ToMap(const QVariant& argument)
+{
+    if (argument.canConvert<QDBusArgument>()) {
+        QVariantMap map;
+        argument.value<QDBusArgument>() >> map;
+        return map;
+    }
+    return argument.toMap();
+}
+
+int TakeInProgram()
+{
+    QDBusMessage reply;
+    int rc = kCtlSuccess;
+    if (!CallProgram(QStringLiteral("TakeSnapshot"), {}, reply, rc))
+        return rc;
+    const int index = reply.arguments().value(0).toInt();
+    // The new snapshot's line, as with a store.
+    if (!CallProgram(QStringLiteral("ListSnapshots"), {}, reply, rc))
+        return rc;
+    QList<QVariantMap> list;
+    reply.arguments().value(0).value<QDBusArgument>() >> list;
+    for (const QVariantMap& entry : list) {
+        if (entry.value(QStringLiteral("index")).toInt() == index)
+            CtlOut() << index << ' ' << entry.value(QStringLiteral("windows")).toInt() << ' '
+                     << entry.value(QStringLiteral("width")).toInt() << ' '
+                     << entry.value(QStringLiteral("height")).toInt() << Qt::endl;
+    }
+    return kCtlSuccess;
+}
+
+int ListInProgram(bool json)
+{
+    QDBusMessage reply;
+    int rc = kCtlSuccess;
+    if (!CallProgram(QStringLiteral("ListSnapshots"), {}, reply, rc))
+        return rc;
+    QList<QVariantMap> list;
+    reply.arguments().value(0).value<QDBusArgument>() >> list;
+    QJsonArray array;
+    for (const QVariantMap& entry : list) {
+        const auto field = [&](const char* name) { return entry.value(QLatin1String(name)).toInt(); };
+        if (json)
+            array.append(QJsonObject{{"index", field("index")},
+                                     {"windows", field("windows")},
+                                     {"width", field("width")},
+                                     {"height", field("height")}});
+        else
+            CtlOut() << field("index") << ' ' << field("windows") << ' ' << field("width") << ' ' << field("height")
+                     << Qt::endl;
+    }
+    return json ? CtlPrintJson(array) : kCtlSuccess;
+}
+
+int RestoreInProgram(int index)
+{
+    QDBusMessage reply;
+    int rc = kCtlSuccess;
+    if (!CallProgram(QStringLiteral("RestoreSnapshot"), {index}, reply, rc))
+        return rc;
+    const QVariantMap result = ToMap(reply.arguments().value(0));
+    CtlOut() << "placed " << result.value(QStringLiteral("placed")).toInt() << ", started "
+             << result.value(QStringLiteral("started")).toInt() << ", minimized "
+             << result.value(QStringLiteral("minimized")).toInt() << Qt::endl;
+    return kCtlSuccess;
+}
+
+int RemoveInProgram(int index)
+{
+    QDBusMessage reply;
+    int rc = kCtlSuccess;
+    CallProgram(QStringLiteral("RemoveSnapshot"), {index}, reply, rc);
+    return rc;
+}
+#else
+// A build without a session bus (Windows) reaches the running program through its store only.
+int NoSessionBus()
+{
+    return CtlFail(QStringLiteral("this build cannot reach the running Brivane; name a STORE file"));
+}
+int TakeInProgram() { return NoSessionBus(); }
+int ListInProgram(bool) { return NoSessionBus(); }
+int RestoreInProgram(int) { return NoSessionBus(); }
+int RemoveInProgram(int) { return NoSessionBus(); }
+#endif
+
 int SnapshotCommand(const QStringList& arguments)
 {
     QStringList args = arguments;
@@ -145,38 +279,58 @@ int SnapshotCommand(const QStringList& arguments)
     if (json && args.value(0) != QLatin1String("list"))
         return CtlUsage(QStringLiteral("only snapshot list takes --json"), kUsage);
     const QString verb = args.value(0);
+    const bool indexed = verb == QLatin1String("restore") || verb == QLatin1String("remove");
+    // Without a store the command goes to the running program: one argument fewer.
+    const bool inProgram = args.size() == (indexed ? 2 : 1);
+    if (!inProgram && args.size() != (indexed ? 3 : 2))
+        return CtlUsage(QStringLiteral("expected take, list, restore INDEX or remove INDEX, each with an optional STORE"),
+                        kUsage);
     int index = -1;
-    if (args.size() == 2 && verb == QLatin1String("take")) {
+    if (indexed && !ParseInt(args.last(), index))
+        return CtlUsage(QStringLiteral("INDEX must be a number"), kUsage);
+    if (inProgram) {
+        if (verb == QLatin1String("take"))
+            return TakeInProgram();
+        if (verb == QLatin1String("list"))
+            return ListInProgram(json);
+        if (verb == QLatin1String("restore"))
+            return RestoreInProgram(index);
+        if (verb == QLatin1String("remove"))
+            return RemoveInProgram(index);
+    } else {
         Model model;
-        return Take(model, args[1]);
+        if (verb == QLatin1String("take"))
+            return Take(model, args[1]);
+        if (verb == QLatin1String("list"))
+            return List(model, args[1], json);
+        if (verb == QLatin1String("restore"))
+            return Restore(model, args[1], index);
+        if (verb == QLatin1String("remove"))
+            return Remove(model, args[1], index);
     }
-    if (args.size() == 2 && verb == QLatin1String("list")) {
-        Model model;
-        return List(model, args[1], json);
-    }
-    if (args.size() == 3 && verb == QLatin1String("restore")) {
-        if (!ParseInt(args[2], index))
-            return CtlUsage(QStringLiteral("INDEX must be a number"), kUsage);
-        Model model;
-        return Restore(model, args[1], index);
-    }
-    return CtlUsage(QStringLiteral("expected take STORE, list STORE or restore STORE INDEX"), kUsage);
+    return CtlUsage(QStringLiteral("expected take, list, restore INDEX or remove INDEX, each with an optional STORE"),
+                    kUsage);
 }
 } // namespace
 
 const CtlCommandGroup& SnapshotCommands()
 {
     static const CtlCommandGroup group = {
-        {"snapshot", "take STORE | list STORE [--json] | restore STORE INDEX", "take, list and restore snapshots",
-         "STORE is a snapshot store file (the program keeps its own in\n"
-         "~/.local/share/VarnelStudio/Brivane/snapshots; use a copy or end the program first).\n"
-         "take     captures the desktop (without Brivane's own window) and appends it, removing the\n"
-         "         oldest when the store holds eight; prints INDEX WINDOWS WIDTH HEIGHT of the new one.\n"
+        {"snapshot", "take [STORE] | list [STORE] [--json] | restore [STORE] INDEX | remove [STORE] INDEX",
+         "take, list, restore and remove snapshots",
+         "Without STORE the command goes to the running Brivane over the session bus: its snapshot\n"
+         "list changes at once and the program keeps the result. STORE is a snapshot store file (the\n"
+         "program keeps its own in ~/.local/share/VarnelStudio/Brivane/snapshots; a store the running\n"
+         "program holds is refused for writing: leave STORE out to change that one).\n"
+         "take     captures the desktop (without Brivane's own window) and appends it; prints INDEX\n"
+         "         WINDOWS WIDTH HEIGHT of the new one. A store holding eight loses its oldest; the\n"
+         "         running program refuses when its list is full.\n"
          "list     prints INDEX WINDOWS WIDTH HEIGHT per snapshot, or with --json one JSON array of\n"
          "         objects with index, windows, width and height.\n"
          "restore  puts snapshot INDEX (from 0) back: its windows return to their rectangles, states and\n"
          "         stacking, closed applications start again, other windows are minimised; prints\n"
-         "         \"placed P, started S, minimized M\" and writes the store back with the windows found.\n",
+         "         \"placed P, started S, minimized M\" (a store is written back with the windows found).\n"
+         "remove   removes snapshot INDEX.\n",
          &SnapshotCommand},
     };
     return group;

@@ -1,4 +1,5 @@
-// brivanectl's snapshot commands: take, list and restore snapshots in a store file.
+// brivanectl's snapshot commands: take, list, restore and remove snapshots in the running
+// program or in a store file.
 #pragma once
 
 #include "app/ctl/CtlCommand.h"

@@ -44,6 +44,7 @@ void FakeWindowSystem::RemoveWindow(WindowHandle window)
 {
     windows.remove(window);
     zOrder.removeAll(window);
+    emit WindowDestroyed(window);
 }
 
 void FakeWindowSystem::AddProcess(quint32 pid, const QString& executable)
@@ -230,7 +231,7 @@ bool FakeWindowSystem::SetWindowPos(WindowHandle window, WindowHandle insertAfte
     FakeWindow* w = Find(window);
     if (!w)
         return false;
-    const PlatformRect target{x, y, x + width, y + height};
+    const PlatformRect target{x, y, x + qMax(width, w->minimumWidth), y + qMax(height, w->minimumHeight)};
     if (w->showState == kShowMinimized) {
         w->normalRect = target; // an iconic window keeps its parking place
     } else {

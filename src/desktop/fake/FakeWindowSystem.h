@@ -20,6 +20,9 @@ struct FakeWindow
     bool visible = true;
     bool resizable = true;
     quint32 pid = 0;
+    // The smallest outer size the window accepts; a request for less gets this.
+    int minimumWidth = 0;
+    int minimumHeight = 0;
 };
 
 class FakeWindowSystem : public WindowSystem
@@ -47,6 +50,12 @@ public:
     void AddLaunchable(const QString& executable, const FakeWindow& window, int enumerationsUntilShown = 1);
     void SetOwnExecutablePath(const QString& path) { ownPath = path; }
     void SetKeyDown(int virtualKey, bool down);
+    /// A tray host starts or ends; reported when it changes. There is one at first.
+    void SetSystemTray(bool available)
+    {
+        if (available != systemTray)
+            emit SystemTrayChanged(systemTray = available);
+    }
     /// A hotkey that another client holds: registering it fails.
     void SetKeyTaken(int virtualKey, int modifiers);
     void SetDesktopPicture(const QImage& picture) { desktopPicture = picture; }
@@ -96,6 +105,7 @@ public:
     bool UnregisterHotKey(WindowHandle window, int id) override;
     /// Logs the call and answers true; `ReportDrag` delivers reports from then on.
     bool InstallDragWatcher() override;
+    bool HasSystemTray() override { return systemTray; }
 
 private:
     struct PendingLaunch
@@ -132,4 +142,5 @@ private:
     WindowHandle nextHandle = 0x100;
     quint32 nextPid = 5000;
     int enumerations = 0;
+    bool systemTray = true;
 };

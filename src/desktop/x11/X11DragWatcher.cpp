@@ -3,6 +3,8 @@
 // resizes meanwhile. Both arrive while the window manager grabs the pointer.
 #include "desktop/x11/X11DragWatcher.h"
 
+#include "desktop/DragReportKind.h"
+
 #include <xcb/xinput.h>
 
 #include "desktop/x11/X11Reply.h"
@@ -176,7 +178,7 @@ void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now, bool o
     }
     dragFrame = frame;
     target = found;
-    report(1, ResizingInfo{RectOf(before), target.client});
+    report(DragBegins, ResizingInfo{RectOf(before), target.client});
     Step(before, now);
 }
 
@@ -185,7 +187,7 @@ void X11DragWatcher::Step(const Geometry& before, const Geometry& now)
     if (!dragFrame)
         return; // ended by a listener of the begin report
     const bool resized = before.rect.size() != now.rect.size() || before.border != now.border;
-    report(resized ? 0 : 3, ResizingInfo{RectOf(now), target.client});
+    report(resized ? DragResizeStep : DragMoveStep, ResizingInfo{RectOf(now), target.client});
 }
 
 void X11DragWatcher::OnFrameGone(xcb_window_t frame)
@@ -203,7 +205,7 @@ void X11DragWatcher::End()
     const ResizingInfo info{RectOf(geometries.value(dragFrame)), target.client};
     dragFrame = 0;
     target = Target();
-    report(2, info);
+    report(DragEnds, info);
 }
 
 PlatformRect X11DragWatcher::RectOf(const Geometry& frame) const

@@ -76,7 +76,9 @@ void X11ScreenCache::Refresh()
 {
     // Marked fresh first: a change announced while reading marks it stale again.
     stale = false;
-    MonitorsRequest monitors(connection, screen->root, uint8_t(1));
+    // Without RandR (an optional extension; asking would close the connection) the root is one monitor.
+    MonitorsRequest monitors = randrEventBase != 0 ? MonitorsRequest(connection, screen->root, uint8_t(1))
+                                                   : MonitorsRequest();
     X11PropertyRequest clientList(connection, uint8_t(0), screen->root, atoms[NetClientList],
                                   xcb_atom_t(XCB_ATOM_WINDOW), 0u, quint32(1 << 16));
     screens.clear();

@@ -6,6 +6,7 @@
 #include "desktop/x11/X11Reply.h"
 
 #include <QFile>
+#include <QSysInfo>
 
 #include <xcb/res.h>
 
@@ -82,26 +83,33 @@ struct RectRequests
 struct PidRequests
 {
     xcb_res_client_id_spec_t spec;
-    ResRequest res;
-    X11PropertyRequest pid;
-    PidRequests(xcb_connection_t* c, xcb_window_t w, const X11Atoms& a)
-        : spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID}, res(c, quint32(1), &spec),
-          pid(c, uint8_t(0), w, a[NetWmPid], xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), 0u, 1u)
+    ResRequest res; // not sent when the server has no X-Resource extension
+    X11PropertyRequest pid, machine;
+    PidRequests(xcb_connection_t* c, xcb_window_t w, const X11Atoms& a, bool hasResources)
+        : spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID},
+          res(hasResources ? ResRequest(c, quint32(1), &spec) : ResRequest()),
+          pid(c, uint8_t(0), w, a[NetWmPid], xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), 0u, 1u),
+          machine(c, uint8_t(0), w, xcb_atom_t(XCB_ATOM_WM_CLIENT_MACHINE), xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY),
+                  0u, 64u)
     {
     }
-    quint32 Read()
+    quint32 Read(const X11Atoms& a)
     {
-        const QVector<quint32> value = X11Cardinals(pid.get());
-        if (!value.isEmpty() && value.first() != 0)
-            return value.first();
-        // The X-Resource extension knows the pid of every local client, also of those without _NET_WM_PID.
-        if (!res)
+        // A client of another machine (ssh -X) has no process here: a local pid would name the
+        // forwarding ssh, or a stranger with the same number.
+        if (!X11WindowReader::IsLocalMachine(X11Text(machine.get(), a[Utf8String]), QSysInfo::machineHostName()))
             return 0;
-        for (auto it = xcb_res_query_client_ids_ids_iterator(res.get()); it.rem; xcb_res_client_id_value_next(&it)) {
-            if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && it.data->length == 4)
-                return *xcb_res_client_id_value_value(it.data);
+        // The server knows the pid of every local client for sure; the property is the client's
+        // own word, and missing from many.
+        if (res) {
+            for (auto it = xcb_res_query_client_ids_ids_iterator(res.get()); it.rem;
+                 xcb_res_client_id_value_next(&it)) {
+                if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && it.data->length == 4)
+                    return *xcb_res_client_id_value_value(it.data);
+            }
         }
-        return 0;
+        const QVector<quint32> value = X11Cardinals(pid.get());
+        return value.isEmpty() ? 0 : value.first();
     }
 };
 
@@ -115,11 +123,34 @@ X11PropertyRequest ListRequest(xcb_connection_t* c, xcb_window_t root, xcb_atom_
     return X11PropertyRequest(c, uint8_t(0), root, list, xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), 0u, kMaxListLength);
 }
 
-QString ExecutableOf(quint32 pid)
-{
-    return pid == 0 ? QString() : QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
-}
 } // namespace
+
+QString X11WindowReader::ExecutableFromLink(const QString& target)
+{
+    // The link of a process whose executable was replaced (a package upgrade) ends so; the
+    // program now at the path is the one to relaunch.
+    const QString deleted = QStringLiteral(" (deleted)");
+    if (target.endsWith(deleted) && !QFile::exists(target))
+        return target.chopped(deleted.size());
+    return target;
+}
+
+QString X11WindowReader::ExecutableOfProcess(quint32 pid)
+{
+    return pid == 0 ? QString() : ExecutableFromLink(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)));
+}
+
+bool X11WindowReader::IsLocalMachine(const QString& machine, const QString& host)
+{
+    if (machine.isEmpty() || machine == QLatin1String("localhost"))
+        return true;
+    // One side may carry the domain and the other not.
+    const QString shortMachine = machine.section(QLatin1Char('.'), 0, 0);
+    const QString shortHost = host.section(QLatin1Char('.'), 0, 0);
+    return machine.compare(host, Qt::CaseInsensitive) == 0 ||
+           ((machine.contains(QLatin1Char('.')) != host.contains(QLatin1Char('.'))) &&
+            shortMachine.compare(shortHost, Qt::CaseInsensitive) == 0);
+}
 
 X11WindowReader::PendingExtents::PendingExtents(xcb_connection_t* c, xcb_window_t w, const X11Atoms& a)
     : frame(c, uint8_t(0), w, a[NetFrameExtents], xcb_atom_t(XCB_ATOM_CARDINAL), 0u, 4u),
@@ -138,6 +169,9 @@ bool X11WindowReader::PendingExtents::Read(X11Extents& f, X11Extents& s)
 X11WindowReader::X11WindowReader(xcb_connection_t* c, xcb_window_t r, const X11Atoms& a, X11EventPump& p)
     : connection(c), root(r), atoms(a), pump(p)
 {
+    // An optional extension: asked for on a server without it, the connection would be closed.
+    const xcb_query_extension_reply_t* res = xcb_get_extension_data(connection, &xcb_res_id);
+    hasResources = res && res->present;
 }
 
 void X11WindowReader::Observe(const xcb_generic_event_t* event)
@@ -274,7 +308,7 @@ bool X11WindowReader::IsResizable(xcb_window_t window)
 
 quint32 X11WindowReader::ProcessId(xcb_window_t window)
 {
-    return window == 0 ? 0 : PidRequests(connection, window, atoms).Read();
+    return window == 0 ? 0 : PidRequests(connection, window, atoms, hasResources).Read(atoms);
 }
 
 QVector<WindowDescription> X11WindowReader::Describe(const QVector<WindowHandle>& windows)
@@ -299,7 +333,7 @@ QVector<WindowDescription> X11WindowReader::Describe(const QVector<WindowHandle>
                                              ClassRequests(connection, window, atoms),
                                              RectRequests(connection, window, root, atoms),
                                              StateRequest(connection, window, atoms),
-                                             PidRequests(connection, window, atoms)}));
+                                             PidRequests(connection, window, atoms, hasResources)}));
     }
     StoreClients(X11Cardinals(clientList.get()));
 
@@ -317,8 +351,8 @@ QVector<WindowDescription> X11WindowReader::Describe(const QVector<WindowHandle>
             X11Extents frame, shadow;
             if (r->rect.Read(d.rect, frame, shadow))
                 FillPlacement(window, d.rect, ShowStateOf(X11Cardinals(r->state.get())), d.placement);
-            d.processId = r->pid.Read();
-            d.executablePath = ExecutableOf(d.processId);
+            d.processId = r->pid.Read(atoms);
+            d.executablePath = ExecutableOfProcess(d.processId);
         }
         descriptions.append(d);
     }

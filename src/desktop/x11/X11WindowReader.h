@@ -47,7 +47,15 @@ public:
     bool IsMaximized(xcb_window_t window);
     bool Placement(xcb_window_t window, WindowPlacement& placement);
     bool IsResizable(xcb_window_t window);
+    /// The pid of the client that made the window: the server's word (X-Resource) before the
+    /// client's (`_NET_WM_PID`); 0 for a client of another machine or when neither says.
     quint32 ProcessId(xcb_window_t window);
+    /// The executable a process runs, without the mark of one replaced since it started.
+    static QString ExecutableOfProcess(quint32 pid);
+    /// `/proc/PID/exe`'s target without a " (deleted)" suffix the file system does not have.
+    static QString ExecutableFromLink(const QString& target);
+    /// Whether a window's `WM_CLIENT_MACHINE` names this host (`host`); no name counts as local.
+    static bool IsLocalMachine(const QString& machine, const QString& host);
     /// Everything of each window, in two round trips for any number of windows.
     QVector<WindowDescription> Describe(const QVector<WindowHandle>& windows);
 
@@ -67,4 +75,5 @@ private:
     QHash<xcb_window_t, PlatformRect> normalRects; // last rectangle seen in the normal state
     QVector<quint32> clients;                      // `_NET_CLIENT_LIST` as last read
     bool clientsStale = true;                      // the server announced a change since
+    bool hasResources = false;                     // the server has the X-Resource extension
 };

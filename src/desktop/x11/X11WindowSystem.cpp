@@ -13,6 +13,7 @@
 #include "desktop/x11/X11WindowActions.h"
 #include "desktop/x11/X11WindowReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 
@@ -24,7 +25,7 @@ std::unique_ptr<WindowSystem> X11WindowSystem::Connect(QString& error)
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
-        error = QStringLiteral("Cannot connect to the X display \"%1\".").arg(qEnvironmentVariable("DISPLAY"));
+        error = QCoreApplication::translate("X11WindowSystem", "Cannot connect to the X display \"%1\".").arg(qEnvironmentVariable("DISPLAY"));
         return nullptr;
     }
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
@@ -32,13 +33,13 @@ std::unique_ptr<WindowSystem> X11WindowSystem::Connect(QString& error)
         xcb_screen_next(&it);
     if (!it.data) {
         xcb_disconnect(connection);
-        error = QStringLiteral("The X display has no screen %1.").arg(screenNumber);
+        error = QCoreApplication::translate("X11WindowSystem", "The X display has no screen %1.").arg(screenNumber);
         return nullptr;
     }
-    return std::unique_ptr<WindowSystem>(new X11WindowSystem(connection, it.data));
+    return std::unique_ptr<WindowSystem>(new X11WindowSystem(connection, it.data, screenNumber));
 }
 
-X11WindowSystem::X11WindowSystem(xcb_connection_t* c, xcb_screen_t* s)
+X11WindowSystem::X11WindowSystem(xcb_connection_t* c, xcb_screen_t* s, int screenNumber)
     : connection(c), screen(s), root(s->root), atoms(c)
 {
     // Add to the root's mask: the active window, client list and work area (properties), the
@@ -56,6 +57,13 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t* c, xcb_screen_t* s)
                                                [this](xcb_window_t w) { actions->Follow(w); });
     grabber = std::make_unique<X11KeyGrabber>(connection, root);
     keySymbols = xcb_key_symbols_alloc(connection);
+    const QByteArray trayName = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber);
+    X11Pending<xcb_intern_atom, xcb_intern_atom_reply> tray(connection, uint8_t(0), uint16_t(trayName.size()),
+                                                            trayName.constData());
+    X11Pending<xcb_intern_atom, xcb_intern_atom_reply> manager(connection, uint8_t(0), uint16_t(7), "MANAGER");
+    trayAtom = tray ? tray->atom : XCB_NONE;
+    managerAtom = manager ? manager->atom : XCB_NONE;
+    ReadTrayOwner();
     xcb_flush(connection);
     // The foreground window at start is reported too, from the event loop, once listeners are connected.
     QMetaObject::invokeMethod(this, &X11WindowSystem::ReadActiveWindow, Qt::QueuedConnection);
@@ -109,9 +117,45 @@ void X11WindowSystem::HandleEvent(xcb_generic_event_t* event)
             ReadActiveWindow();
         break;
     }
+    case XCB_DESTROY_NOTIFY: {
+        const xcb_window_t window = reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window;
+        if (window == trayOwner)
+            ReadTrayOwner();
+        // Every client we moved or measured is followed, so its end is reported here.
+        emit WindowDestroyed(window);
+        break;
+    }
+    case XCB_CLIENT_MESSAGE: {
+        // A new tray host announces itself to the root.
+        auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
+        if (m->window == root && m->type == managerAtom && m->format == 32 && m->data.data32[1] == trayAtom)
+            ReadTrayOwner();
+        break;
+    }
     default:
         break;
     }
+}
+
+void X11WindowSystem::ReadTrayOwner()
+{
+    const bool had = trayOwner != 0;
+    xcb_window_t owner = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        X11Pending<xcb_get_selection_owner, xcb_get_selection_owner_reply> reply(connection, trayAtom);
+        owner = trayAtom != XCB_NONE && reply ? reply->owner : 0;
+        if (owner == 0)
+            break;
+        // Its end comes as a DestroyNotify. Should the owner have gone before the mask was set,
+        // the next read tells.
+        actions->Follow(owner);
+        X11Pending<xcb_get_selection_owner, xcb_get_selection_owner_reply> again(connection, trayAtom);
+        if (again && again->owner == owner)
+            break;
+    }
+    trayOwner = owner;
+    if (had != (owner != 0))
+        emit SystemTrayChanged(owner != 0);
 }
 
 void X11WindowSystem::ReadActiveWindow()
@@ -174,9 +218,7 @@ quint32 X11WindowSystem::ProcessIdOf(WindowHandle window)
 
 QString X11WindowSystem::ExecutablePathOfProcess(quint32 pid)
 {
-    if (pid == 0)
-        return QString();
-    return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+    return X11WindowReader::ExecutableOfProcess(pid);
 }
 
 QString X11WindowSystem::OwnExecutablePath()

@@ -67,14 +67,19 @@ public:
     /// reports this program's own windows. False when the server lacks XInput 2.2.
     bool InstallDragWatcher() override;
 
+    /// Whether a client owns the screen's `_NET_SYSTEM_TRAY_S<n>` selection (a tray host runs).
+    bool HasSystemTray() override { return trayOwner != 0; }
+
 private:
-    X11WindowSystem(xcb_connection_t* connection, xcb_screen_t* screen);
+    X11WindowSystem(xcb_connection_t* connection, xcb_screen_t* screen, int screenNumber);
 
     /// Lets every part learn from an event as soon as it is read.
     void Observe(const xcb_generic_event_t* event);
     /// Turns one event into signals, from the event loop.
     void HandleEvent(xcb_generic_event_t* event);
     void ReadActiveWindow();
+    /// Reads the tray selection's owner and follows its end; reports a change of availability.
+    void ReadTrayOwner();
     /// The managed window of another program inside a top-level frame, with the margins that turn
     /// the frame's outer rectangle into the window's `GetWindowRect`.
     X11DragWatcher::Target DragTargetOf(xcb_window_t frame);
@@ -91,4 +96,7 @@ private:
     std::unique_ptr<X11DragWatcher> dragWatcher;
     xcb_key_symbols_t* keySymbols = nullptr;
     xcb_window_t lastForeground = 0;
+    xcb_atom_t trayAtom = XCB_NONE;    // _NET_SYSTEM_TRAY_S<screen>
+    xcb_atom_t managerAtom = XCB_NONE; // MANAGER: a new owner announces itself
+    xcb_window_t trayOwner = 0;
 };

@@ -10,6 +10,9 @@
 #include "desktop/x11/X11WindowSystem.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 
@@ -20,6 +23,8 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace {
 class X11DesktopTest : public RealDesktopTest
@@ -227,6 +232,9 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
         EXPECT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == other; }, 3000))
             << "active: " << bed->ActiveWindow();
     }
+    // Leaving a minimised maximised window reports the state before the window manager has
+    // given the frame its normal size back: wait for the frame, then compare.
+    bed->WaitUntil([&] { return bed->FrameGeometry(w) == normal; }, 3000);
     EXPECT_EQ(bed->FrameGeometry(w), normal);
 }
 
@@ -567,4 +575,122 @@ TEST_F(X11DesktopTest, ErrorsOfRequestsWithoutReplyAreLoggedWithRequestResourceA
     EXPECT_TRUE(messages[0].contains(QLatin1String("X error 3 ")));
     EXPECT_TRUE(messages[0].contains(QLatin1String("request 2.")));
     EXPECT_TRUE(messages[0].contains(QLatin1String("0x1fffff")));
+}
+
+// The owner of a window: the server's word before the client's, the executable even after an
+// upgrade replaced it, and no local process at all for a client of another machine.
+TEST_F(X11DesktopTest, OwnersComeFromTheServerAndOnlyFromThisMachine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString copy = dir.filePath(QStringLiteral("client"));
+    ASSERT_TRUE(QFile::copy(XTestBed::TestClientPath(), copy));
+    const qint64 pid = bed->Launch(copy, {"--title", "Owned"});
+    xcb_window_t w = 0;
+    ASSERT_TRUE(bed->WaitUntil([&] { return (w = bed->FindWindow(QStringLiteral("Owned"))) != 0 && bed->IsManaged(w); }));
+    // An upgrade: the running file is removed and a new one takes its path.
+    ASSERT_TRUE(QFile::remove(copy));
+    ASSERT_TRUE(QFile::copy(XTestBed::TestClientPath(), copy));
+
+    xcb_connection_t* c = bed->Connection();
+    auto setText = [&](xcb_atom_t property, const QByteArray& text) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, XCB_ATOM_STRING, 8, uint32_t(text.size()),
+                            text.constData());
+        bed->Sync();
+    };
+    // A stale or lying _NET_WM_PID: this test's own process.
+    const uint32_t wrongPid = uint32_t(getpid());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, bed->Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &wrongPid);
+    bed->Sync();
+
+    const struct {
+        const char* machine; // nullptr: no WM_CLIENT_MACHINE
+        bool local;
+    } cases[] = {
+        {nullptr, true},
+        {"elsewhere.invalid", false},
+        {"localhost", true},
+        {"", true}, // the host's own name, set below
+    };
+    for (const auto& m : cases) {
+        const QByteArray machine = m.machine && *m.machine ? QByteArray(m.machine)
+                                                           : QSysInfo::machineHostName().toUtf8();
+        SCOPED_TRACE(m.machine ? machine.constData() : "(none)");
+        if (m.machine)
+            setText(XCB_ATOM_WM_CLIENT_MACHINE, machine);
+        const QVector<WindowDescription> d = desktop->DescribeWindows({w});
+        ASSERT_EQ(d.size(), 1);
+        EXPECT_EQ(desktop->ProcessIdOf(w), m.local ? quint32(pid) : 0u);
+        EXPECT_EQ(d[0].processId, m.local ? quint32(pid) : 0u);
+        EXPECT_EQ(d[0].executablePath, m.local ? copy : QString());
+    }
+    EXPECT_EQ(desktop->ExecutablePathOfProcess(quint32(pid)), copy);
+}
+
+// X11 gives a destroyed window's id to the next window: the backend says when a window it acted
+// on is gone.
+TEST_F(X11DesktopTest, ADestroyedWindowIsReported)
+{
+    const qint64 pid = bed->Launch(XTestBed::TestClientPath(), {"--title", "Short-lived"});
+    xcb_window_t w = 0;
+    ASSERT_TRUE(bed->WaitUntil([&] { return (w = bed->FindWindow(QStringLiteral("Short-lived"))) != 0 && bed->IsManaged(w); }));
+    QSignalSpy destroyed(desktop.get(), &WindowSystem::WindowDestroyed);
+    ASSERT_TRUE(desktop->SetWindowPos(w, 0, 50, 60, 300, 200));
+    bed->Kill(pid);
+    EXPECT_TRUE(bed->WaitUntil([&] {
+        for (const QList<QVariant>& args : destroyed)
+            if (args.value(0).value<WindowHandle>() == w)
+                return true;
+        return false;
+    }, 10000));
+}
+
+// RandR and X-Resource are optional: without them the root is the one monitor and owners come
+// from _NET_WM_PID alone; the connection lives on.
+TEST_F(X11DesktopTest, AServerWithoutOptionalExtensionsStillServes)
+{
+    XTestBed::Options options;
+    options.withoutOptionalExtensions = true;
+    StartDesktop(options);
+    const qint64 pid = bed->Launch(XTestBed::TestClientPath(), {"--title", "With pid"});
+    bed->Launch(XTestBed::TestClientPath(), {"--title", "Without pid", "--no-pid"});
+    xcb_window_t with = 0, without = 0;
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        with = bed->FindWindow(QStringLiteral("With pid"));
+        without = bed->FindWindow(QStringLiteral("Without pid"));
+        return with && without && bed->IsManaged(with) && bed->IsManaged(without);
+    }));
+    QSignalSpy lost(desktop.get(), &WindowSystem::ConnectionLost);
+    const QVector<ScreenInfo> screens = desktop->Screens();
+    ASSERT_EQ(screens.size(), 1);
+    EXPECT_EQ(screens[0].geometry, QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(desktop->ProcessIdOf(with), quint32(pid));
+    EXPECT_EQ(desktop->ProcessIdOf(without), 0u);
+    const QVector<WindowDescription> d = desktop->DescribeWindows({with, without});
+    ASSERT_EQ(d.size(), 2);
+    EXPECT_EQ(d[0].processId, quint32(pid));
+    EXPECT_EQ(d[1].processId, 0u);
+    EXPECT_EQ(desktop->WindowText(with), QStringLiteral("With pid")); // still connected
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lost.count(), 0);
+}
+
+// The tray host is followed: its end and the start of a new one are reported.
+TEST_F(X11DesktopTest, TheSystemTrayIsFollowed)
+{
+    EXPECT_FALSE(desktop->HasSystemTray()); // no tray host on this desktop
+    XTestBed::Options options;
+    options.dock = true; // trayer
+    StartDesktop(options);
+    ASSERT_TRUE(bed->WaitUntil([&] { return desktop->HasSystemTray(); }));
+    QSignalSpy changed(desktop.get(), &WindowSystem::SystemTrayChanged);
+    bed->Kill(bed->DockPid());
+    ASSERT_TRUE(bed->WaitUntil([&] { return !changed.isEmpty(); }, 10000));
+    EXPECT_FALSE(changed.takeFirst().value(0).toBool());
+    EXPECT_FALSE(desktop->HasSystemTray());
+
+    bed->Launch(QStringLiteral("trayer"), {"--edge", "top", "--height", "24"});
+    ASSERT_TRUE(bed->WaitUntil([&] { return !changed.isEmpty(); }, 10000));
+    EXPECT_TRUE(changed.takeFirst().value(0).toBool());
+    EXPECT_TRUE(desktop->HasSystemTray());
 }

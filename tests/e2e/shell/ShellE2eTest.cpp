@@ -12,9 +12,12 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -76,7 +79,7 @@ protected:
         bed->Activate(question);
         ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == question; }, 5000));
         ASSERT_TRUE(bed->Key(QStringLiteral("Escape")));
-        ASSERT_TRUE(bed->WaitUntil([this] { return !program->IsRunning(); }, 15000)) << "the program did not end";
+        ASSERT_EQ(program->ExitStatus(), 0) << "the program did not end cleanly";
     }
 
     /// The snapshots in the store of the test bed's private session, counted by an independent ZIP
@@ -129,6 +132,45 @@ TEST_F(ShellE2eTest, TheExitQuestionAnsweredNoKeepsTheProgram)
     EXPECT_EQ(StoredSnapshots(), -1); // nothing saved
     CloseAndConfirm();
     EXPECT_EQ(StoredSnapshots(), 1);
+}
+
+// The end of the session while the main window shows: the snapshots are saved and the program
+// exits cleanly (it once crashed on its way out, after saving).
+TEST_F(ShellE2eTest, TheEndOfTheSessionSavesAndExitsCleanly)
+{
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/VarnelStudio/Brivane")).removeRecursively();
+        Start();
+        program->Signal(signal);
+        EXPECT_EQ(program->ExitStatus(), 0);
+        EXPECT_EQ(StoredSnapshots(), 1);
+    }
+    // The X server goes: the connection is lost.
+    QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/VarnelStudio/Brivane")).removeRecursively();
+    Start();
+    bed->KillServer();
+    EXPECT_EQ(program->ExitStatus(), 0);
+    EXPECT_EQ(StoredSnapshots(), 1);
+}
+
+// Sent to the tray of a real tray host that then goes away, the window comes back; with no tray
+// left, the close button asks to exit instead of hiding the window for good.
+TEST_F(ShellE2eTest, AWindowInAVanishedTrayComesBackAndThenCloseAsks)
+{
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/VarnelStudio/Brivane");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QSettings config(folder + QStringLiteral("/config.ini"), QSettings::IniFormat);
+        config.setValue(QStringLiteral("General/send_to_system_tray"), true);
+    }
+    Start();
+    Click(CentreOf(ui.pushButtonClose));
+    ASSERT_TRUE(bed->WaitUntil([this] { return !bed->IsManaged(main); }, 10000)) << "not sent to the tray";
+    bed->Kill(bed->DockPid());
+    ASSERT_TRUE(bed->WaitUntil([this] { return bed->IsManaged(main); }, 10000)) << "the window stayed hidden";
+    ASSERT_TRUE(program->IsRunning());
+    CloseAndConfirm();
 }
 
 TEST_F(ShellE2eTest, BrivanectlLeavesTheStoreOfTheRunningProgramAlone)

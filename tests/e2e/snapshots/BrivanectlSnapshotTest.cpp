@@ -57,7 +57,8 @@ TEST_F(BrivanectlSnapshotTest, UsageAndMissingStores)
         {{QStringLiteral("list"), QStringLiteral("/nonexistent/snapshots")}, 1, "no snapshot store"},
         {{QStringLiteral("restore"), QStringLiteral("/nonexistent/snapshots"), QStringLiteral("0")}, 1, "no snapshot store"},
         {{QStringLiteral("restore"), QStringLiteral("/tmp/x"), QStringLiteral("first")}, 2, "usage:"},
-        {{QStringLiteral("take")}, 2, "usage:"},
+        {{QStringLiteral("take"), QStringLiteral("/tmp/x"), QStringLiteral("/tmp/y")}, 2, "usage:"},
+        {{QStringLiteral("remove"), QStringLiteral("/nonexistent/snapshots"), QStringLiteral("0")}, 1, "no snapshot store"},
         {{QStringLiteral("forget"), QStringLiteral("/tmp/x")}, 2, "usage:"},
     };
     for (const Case& c : cases) {

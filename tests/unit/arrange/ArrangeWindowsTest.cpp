@@ -92,6 +92,28 @@ TEST_F(ArrangeWindows, MaximisedAndMinimisedWindowsTakePartWithTheirCurrentRecta
     EXPECT_TRUE(QRect(0, 0, 1920, 1040).contains(normalFrame));
 }
 
+TEST_F(ArrangeWindows, AWindowWhoseMinimumSizeExceedsItsTileIsMinimisedInsteadOfSpillingOver)
+{
+    AddPrimaryScreen();
+    MakeModel();
+    const WindowHandle a = AddAppWindow(QStringLiteral("A"), PlatformRect{10, 10, 810, 610});
+    const WindowHandle wide = AddAppWindow(QStringLiteral("Wide"), PlatformRect{20, 20, 1420, 820});
+    desktop.Find(wide)->minimumWidth = 1366; // more than half the work area
+    const WindowHandle tall = AddAppWindow(QStringLiteral("Tall"), PlatformRect{30, 30, 430, 530});
+    desktop.Find(tall)->minimumHeight = 1040; // a tile the work area's height still fits it
+
+    const PlacementCommands::TileResult result = model->ArrangeWindows(Recorded({a, wide, tall}));
+
+    EXPECT_EQ(desktop.Find(wide)->showState, kShowMinimized);
+    EXPECT_EQ(desktop.Find(a)->showState, kShowNormal);
+    EXPECT_TRUE(QRect(0, 0, 1920, 1040).contains(FrameOf(a)));
+    // Whatever the tall window got, it is either wholly on the work area or out of the way.
+    const FakeWindow* t = desktop.Find(tall);
+    EXPECT_TRUE(t->showState == kShowMinimized || QRect(0, 0, 1920, 1040).contains(FrameOf(tall)));
+    EXPECT_EQ(result.tiled + result.minimized, 3);
+    EXPECT_GE(result.minimized, 1);
+}
+
 TEST_F(ArrangeWindows, NothingMovesWithOnlyTheOwnWindowOrWithoutScreens)
 {
     MakeModel();

@@ -11,8 +11,19 @@ namespace {
 
 // The group "general" as Qt reads it back from the file's "[%General]" section.
 const QString kGroup = QStringLiteral("General");
-const QStringList kAllKeys = {QStringLiteral("always_on_top"), QStringLiteral("send_to_system_tray"),
-                              QStringLiteral("transparency_not_active"), QStringLiteral("transparency_overlay")};
+// The ten hotkeys, in action order (up left to down right, then the next screen).
+const QStringList kHotkeyKeys = {
+    QStringLiteral("hotkey_up_left"),   QStringLiteral("hotkey_up"),        QStringLiteral("hotkey_up_right"),
+    QStringLiteral("hotkey_left"),      QStringLiteral("hotkey_center"),    QStringLiteral("hotkey_right"),
+    QStringLiteral("hotkey_down_left"), QStringLiteral("hotkey_down"),      QStringLiteral("hotkey_down_right"),
+    QStringLiteral("hotkey_next_screen")};
+const QStringList kAllKeys = [] {
+    QStringList keys = QStringList{QStringLiteral("always_on_top"), QStringLiteral("send_to_system_tray"),
+                                   QStringLiteral("transparency_not_active"), QStringLiteral("transparency_overlay")} +
+                       kHotkeyKeys;
+    keys.sort();
+    return keys;
+}();
 
 struct Values {
     bool alwaysOnTop;
@@ -217,6 +228,90 @@ TEST_F(ConfigurationTest, SaveWritesTheValuesInForce)
 
         EXPECT_TRUE(model->SaveConfiguration());
         ExpectFile(c.values);
+    }
+}
+
+// The key of each action, 1 to 10, as the assignment answers it (0: none).
+QVector<int> KeysOf(const HotKeyConfiguration& hotkeys)
+{
+    QVector<int> keys;
+    for (int action = 1; action <= HotKeyConfiguration::kNextScreenAction; ++action)
+        keys.append(hotkeys.KeyForAction(action));
+    return keys;
+}
+
+const QVector<int> kDefaultKeys{0x67, 0x68, 0x69, 0x64, 0x65, 0x66, 0x61, 0x62, 0x63, 0x60};
+
+TEST_F(ConfigurationTest, HotkeysAreSavedAndTheNextStartRegistersThem)
+{
+    StartUp();
+    HotKeyConfiguration& hotkeys = model->GetHotKeyConfiguration();
+    hotkeys.Reassign(hotkeys.KeyForAction(4), 'F', 4);    // Left on F
+    hotkeys.Reassign(hotkeys.KeyForAction(2), 0x74, 2);   // Up on F5, a key without a name
+    hotkeys.Reassign(hotkeys.KeyForAction(10), 0x62, 10); // next screen takes Down's key
+    ASSERT_TRUE(model->RegisterHotkeys());
+    ASSERT_TRUE(model->SaveConfiguration());
+    const QVector<int> saved{0x67, 0x74, 0x69, 'F', 0x65, 0x66, 0x61, 0, 0x63, 0x62};
+    ASSERT_EQ(KeysOf(hotkeys), saved);
+
+    // The next run: a new Model reads the file, then start-up registers what it read.
+    RecordingModelHost nextHost;
+    Model next;
+    next.SetApplication(&nextHost);
+    next.SetConfigurationFile(configPath);
+    ForgetParsedCopy();
+    ASSERT_TRUE(next.LoadConfiguration());
+    EXPECT_EQ(KeysOf(next.GetHotKeyConfiguration()), saved);
+    EXPECT_EQ(next.GetHotKeyConfiguration().GetModifiers(), kModAlt | kModControl);
+    desktop.ClearCalls();
+    next.RegisterHotkeys();
+    const auto registered = desktop.RegisteredHotKeys();
+    EXPECT_TRUE(registered.contains('F'));
+    EXPECT_TRUE(registered.contains(0x74));
+    EXPECT_FALSE(registered.contains(0x64));
+    EXPECT_EQ(registered.size(), 9); // Down has no key
+}
+
+TEST_F(ConfigurationTest, HotkeysMissingOrDamagedInTheFileFallBackToTheirDefaults)
+{
+    struct Case {
+        const char* name;
+        QMap<QString, QVariant> stored; // hotkey keys written beside the four settings
+        QVector<int> expected;
+    };
+    QVector<int> upOnLeftsKey = kDefaultKeys;
+    upOnLeftsKey[1] = 0x64;
+    upOnLeftsKey[3] = 0; // Left's default key is taken
+    QVector<int> leftCleared = kDefaultKeys;
+    leftCleared[3] = 0;
+    QVector<int> upOnF = kDefaultKeys;
+    upOnF[1] = 'F';
+    const Case cases[] = {
+        {"a file from before the hotkeys were saved", {}, kDefaultKeys},
+        {"only Up stored, on Left's default key", {{"hotkey_up", 0x64}}, upOnLeftsKey},
+        {"Left stored without a key", {{"hotkey_left", 0}}, leftCleared},
+        {"not a number, out of range, negative", {{"hotkey_left", "abc"}, {"hotkey_up", 99999}, {"hotkey_right", -3}}, kDefaultKeys},
+        {"two actions on one key: the first keeps it", {{"hotkey_up", 'F'}, {"hotkey_left", 'F'}}, upOnF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(configPath);
+        {
+            QSettings settings(configPath, QSettings::IniFormat);
+            settings.beginGroup(kGroup);
+            settings.setValue(QStringLiteral("always_on_top"), false);
+            settings.setValue(QStringLiteral("transparency_overlay"), 0.4f);
+            settings.setValue(QStringLiteral("transparency_not_active"), 0.6f);
+            settings.setValue(QStringLiteral("send_to_system_tray"), true);
+            for (auto it = c.stored.begin(); it != c.stored.end(); ++it)
+                settings.setValue(it.key(), it.value());
+        }
+        model->GetHotKeyConfiguration() = HotKeyConfiguration();
+        ForgetParsedCopy();
+        ASSERT_TRUE(model->LoadConfiguration());
+        EXPECT_EQ(KeysOf(model->GetHotKeyConfiguration()), c.expected);
+        // The four settings keep their names and meaning beside the hotkeys.
+        ExpectValues(InForce(), {false, 0.4f, 0.6f, true});
     }
 }
 

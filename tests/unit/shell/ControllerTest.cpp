@@ -2,8 +2,11 @@
 // as the user and the platform drive them.
 #include "ShellTest.h"
 
+#include "ui/ContextHelp.h"
+
 #include "desktop/DragReportKind.h"
 #include "desktop/HotKeyConfiguration.h"
+#include "ui/HelpWindow.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -41,6 +44,15 @@ protected:
         emit Desktop().HookReport(kind, ResizingInfo{RectOf(w), w});
     }
     bool OverlayShown() { return app().GetScreenOverlay().isVisible(); }
+    QString HelpLine() const { return ui().labelContextHelp->text(); }
+    /// Gives the main window the keyboard with `button` focused.
+    void FocusButton(QPushButton* button)
+    {
+        QApplication::setActiveWindow(&window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+    }
 
     WindowHandle subject = 0;
 };
@@ -175,15 +187,16 @@ TEST_F(ControllerTest, DragReportsDriveManualArrangement)
 {
     const PlatformRect untouched{};
     const DragCase cases[] = {
+        // A mode the keys switched on ends with their drag.
         {"keys held, released at 100,100: top-left quarter", false,
          {{Step::Enter, true}, {Step::Move, true, {150, 150}}, {Step::Move, true, {100, 100}}, {Step::Exit, true, {100, 100}}},
-         StatusPoolArranging, true, {0, 0, 959, 519}},
+         StatusIdle, true, {0, 0, 959, 519}},
         {"keys released before the mouse: no snap", false,
          {{Step::Enter, true}, {Step::Move, true}, {Step::Move, false}, {Step::Exit, false}},
          StatusIdle, false, untouched},
         {"keys pressed after the drag began: left third", false,
          {{Step::Enter, false}, {Step::Move, false}, {Step::Move, true, {300, 520}}, {Step::Exit, true, {300, 520}}},
-         StatusPoolArranging, true, {0, 0, 639, 1039}},
+         StatusIdle, true, {0, 0, 639, 1039}},
         {"pencil, no keys: left two-thirds", false,
          {{Step::Pencil}, {Step::Enter}, {Step::Move, false, {700, 520}}, {Step::Exit, false, {700, 520}}},
          StatusPoolArranging, true, {0, 0, 1279, 1039}},
@@ -192,13 +205,14 @@ TEST_F(ControllerTest, DragReportsDriveManualArrangement)
          StatusPoolArranging, false, untouched},
         {"keys held, fixed-size window: no overlay, no snap", true,
          {{Step::Enter, true}, {Step::Move, true, {100, 100}}, {Step::Exit, true, {100, 100}}},
-         StatusPoolArranging, false, untouched},
+         StatusIdle, false, untouched},
         {"keys held, released over the task bar: no snap", false,
          {{Step::Enter, true}, {Step::Move, true, {100, 100}}, {Step::Move, true, {960, 1060}}, {Step::Exit, true, {960, 1060}}},
-         StatusPoolArranging, true, untouched},
-        {"pencil, then keys, then a drag without them: mode off", false,
-         {{Step::Pencil}, {Step::Enter, true}, {Step::Exit, true}, {Step::Enter, false}, {Step::Move, false}, {Step::Exit, false}},
-         StatusIdle, false, untouched},
+         StatusIdle, true, untouched},
+        // After a keys drag the pencil's own mode is back, and a drag without the keys still snaps.
+        {"pencil, then a keys drag, then a drag without them: top-left quarter", false,
+         {{Step::Pencil}, {Step::Enter, true}, {Step::Exit, true}, {Step::Enter, false}, {Step::Move, false, {100, 100}}, {Step::Exit, false, {100, 100}}},
+         StatusPoolArranging, true, {0, 0, 959, 519}},
     };
 
     for (const DragCase& c : cases) {
@@ -253,6 +267,265 @@ TEST_F(ControllerTest, ADragStartsThePlacementCycleAgainAndAResizeIsFollowed)
     EXPECT_FALSE(model().PositionCycleOf(subject, cycle));
     Report(Step::Exit, subject, false, {400, 300});
     EXPECT_EQ(app().GetController().HookMode(), Controller::HookNone);
+}
+
+
+// ---- One key press, one action --------------------------------------------------------------------
+
+// Counts the shortcut events the buttons it watches receive.
+class ShortcutCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Shortcut;
+        return false;
+    }
+};
+
+TEST_F(ControllerTest, SpaceAndEnterOnAFocusedButtonClickOnlyThatButton)
+{
+    emit Desktop().ForegroundChanged(subject);
+    struct Case {
+        const char* name;
+        QPushButton* focused;
+        Qt::Key key;
+        int snapshotsAdded;
+        int restores; // status announcements of a restore
+        int leftCycleIndex; // -1: the subject was not moved
+    };
+    const Case cases[] = {
+        {"Space on the camera: one snapshot", ui().pushButtonTakeSnapshot, Qt::Key_Space, 1, 0, -1},
+        {"Enter on the camera: one snapshot, no restore", ui().pushButtonTakeSnapshot, Qt::Key_Return, 1, 0, -1},
+        {"Space on Left: the subject moves, no snapshot", ui().pushButton_Left, Qt::Key_Space, 0, 0, 0},
+        {"Enter on Left: the next cell, no restore", ui().pushButton_Left, Qt::Key_Return, 0, 0, 1},
+        {"keypad Enter on Left: the next cell", ui().pushButton_Left, Qt::Key_Enter, 0, 0, 2},
+        {"Space on restore: one restore, no snapshot", ui().pushButtonRestoreSnapshot, Qt::Key_Space, 0, 1, 2},
+    };
+    // A window shortcut that fired reaches its button as a shortcut event (and clicks it a moment
+    // later): counting those catches a second action without waiting for it.
+    ShortcutCounter shortcuts;
+    for (QPushButton* button : window().findChildren<QPushButton*>())
+        button->installEventFilter(&shortcuts);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusButton(c.focused);
+        QSignalSpy added(&model(), &Model::SnapshotAdded);
+        QSignalSpy status(&model(), &Model::StatusChanged);
+        shortcuts.count = 0;
+        QTest::keyClick(window().windowHandle(), c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(shortcuts.count, 0);
+        QPair<int, int> cycle{0, -1};
+        const bool moved = model().PositionCycleOf(subject, cycle);
+        EXPECT_EQ(added.count(), c.snapshotsAdded);
+        EXPECT_EQ(status.count(), c.restores);
+        EXPECT_EQ(moved ? cycle.second : -1, c.leftCycleIndex);
+    }
+    // Without a focused button the window's shortcut still works, once.
+    ui().pictureflowSnapshots->setFocus();
+    QSignalSpy added(&model(), &Model::SnapshotAdded);
+    shortcuts.count = 0;
+    QTest::keyClick(window().windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(shortcuts.count, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return added.count() == 1; }, 5000));
+}
+
+// ---- Manual arrangement with the keys ---------------------------------------------------------------
+
+TEST_F(ControllerTest, AKeysDragGivesBackThePencilAndTheHelpLineWhenItEnds)
+{
+    const QString before = HelpLine();
+    Report(Step::Enter, subject, true, {400, 300});
+    Report(Step::Move, subject, true, {100, 100});
+    EXPECT_TRUE(ui().pushButtonArrangePool->isChecked());
+    EXPECT_NE(HelpLine(), before);
+    Report(Step::Exit, subject, true, {100, 100});
+    EXPECT_FALSE(ui().pushButtonArrangePool->isChecked());
+    EXPECT_EQ(model().GetStatus(), StatusIdle);
+    EXPECT_EQ(HelpLine(), before);
+
+    // A plain drag afterwards neither snaps nor lights the pencil.
+    Desktop().Find(subject)->rect = kSubjectRect;
+    Report(Step::Enter, subject, false, {400, 300});
+    Report(Step::Move, subject, false, {100, 100});
+    Report(Step::Exit, subject, false, {100, 100});
+    EXPECT_EQ(RectOf(subject), kSubjectRect);
+    EXPECT_FALSE(ui().pushButtonArrangePool->isChecked());
+}
+
+// ---- Saying what happened -------------------------------------------------------------------------
+
+TEST_F(ControllerTest, TheHelpLineSaysWhatHappenedAndThenReturns)
+{
+    ContextHelp::Instance().GetMessageTimer().setInterval(60000); // stays while the table runs
+    FakeWindow fixed;
+    fixed.title = QStringLiteral("Fixed");
+    fixed.rect = PlatformRect{50, 50, 250, 250};
+    fixed.resizable = false;
+    Desktop().AddWindow(fixed);
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a pad press before any window was selected", [] { ui().pushButton_Left->click(); },
+         "No window selected: click the window to move, then try again"},
+        {"a hotkey before any window was selected", [] { Desktop().PressHotKey(0x64, kModAlt | kModControl); },
+         "No window selected: click the window to move, then try again"},
+        {"an arrange", [] { ui().pushButtonArrange->click(); }, "Arranged: 1 window tiled, 1 minimised"},
+        {"a restore of the first snapshot", [] { ui().pushButtonRestoreSnapshot->click(); },
+         "Restored: 1 window placed, 0 started again, 1 minimised"},
+        {"an undo", [] { app().GetController().OnUndo(); }, "Undone: 2 windows put back"},
+        {"an undo of the arrange", [] { app().GetController().OnUndo(); }, "Undone: 2 windows put back"},
+        {"nothing left to undo", [] { app().GetController().OnUndo(); }, "Nothing to undo"},
+        {"a selected window that was closed", [this] {
+             emit Desktop().ForegroundChanged(subject);
+             Desktop().RemoveWindow(subject);
+             ui().pushButton_Up->click();
+         }, "No window selected: click the window to move, then try again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(HelpLine(), c.expected);
+    }
+
+    // The message gives way to the line's own text after a while.
+    ContextHelp::Instance().GetMessageTimer().setInterval(1);
+    ContextHelp::Instance().ShowMessage(QStringLiteral("short"));
+    EXPECT_EQ(HelpLine(), "short");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HelpLine() != "short"; }, 5000));
+    EXPECT_TRUE(ContextHelp::Instance().GetTips().contains(HelpLine())) << HelpLine().toStdString();
+}
+
+TEST_F(ControllerTest, AFullStoreSaysWhyTheCameraIsOff)
+{
+    const QString tip = ui().pushButtonTakeSnapshot->toolTip();
+    while (model().GetSnapshotCount() < model().GetMaximumSnapshots())
+        ui().pushButtonTakeSnapshot->click();
+    const QString full = "The store is full (8 of 8): delete a snapshot to take another";
+    EXPECT_FALSE(ui().pushButtonTakeSnapshot->isEnabled());
+    EXPECT_EQ(ui().pushButtonTakeSnapshot->toolTip(), full);
+    QSignalSpy added(&model(), &Model::SnapshotAdded);
+    app().GetController().OnTakeSnapshot(); // the shortcut's way in, were the button not off
+    EXPECT_EQ(added.count(), 0);
+    EXPECT_EQ(HelpLine(), full);
+
+    ui().pushButtonDeleteSnapshot->click();
+    EXPECT_TRUE(ui().pushButtonTakeSnapshot->isEnabled());
+    EXPECT_EQ(ui().pushButtonTakeSnapshot->toolTip(), tip);
+}
+
+TEST_F(ControllerTest, ThePointerOverThePadNamesTheWindowItSends)
+{
+    const QString before = HelpLine();
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(ui().pushButton_Center, &enter);
+    EXPECT_EQ(HelpLine(), "Sends: no window yet, click the window to move first");
+    QCoreApplication::sendEvent(ui().pushButton_Center, &leave);
+    EXPECT_EQ(HelpLine(), before);
+
+    emit Desktop().ForegroundChanged(subject);
+    QCoreApplication::sendEvent(ui().pushButton_DownRight, &enter);
+    EXPECT_EQ(HelpLine(), "Sends: Subject");
+    QCoreApplication::sendEvent(ui().pushButton_DownRight, &leave);
+    EXPECT_EQ(HelpLine(), before);
+
+    const QPushButton* arrows[] = {ui().pushButton_UpLeft, ui().pushButton_Up, ui().pushButton_UpRight,
+                                   ui().pushButton_Left, ui().pushButton_Center, ui().pushButton_Right,
+                                   ui().pushButton_DownLeft, ui().pushButton_Down, ui().pushButton_DownRight};
+    const char* names[] = {"Up left:", "Up:", "Up right:", "Left:", "Center:", "Right:", "Down left:", "Down:", "Down right:"};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(arrows[i]->toolTip().startsWith(names[i])) << arrows[i]->toolTip().toStdString();
+}
+
+// ---- Undo -------------------------------------------------------------------------------------------
+
+TEST_F(ControllerTest, CtrlZTakesBackPlacementsOneStepAtATime)
+{
+    FakeWindow other;
+    other.title = QStringLiteral("Other");
+    other.rect = PlatformRect{300, 300, 700, 600};
+    const WindowHandle second = Desktop().AddWindow(other); // on top of the subject
+    emit Desktop().ForegroundChanged(subject);
+    ui().pushButton_Left->click();
+    const PlatformRect half = RectOf(subject);
+    ui().pushButton_Left->click();
+    ASSERT_NE(RectOf(subject), half);
+    const QVector<WindowHandle> stackedAfter = Desktop().ZOrder();
+
+    QApplication::setActiveWindow(&window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(window().windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(RectOf(subject), half);
+    QTest::keyClick(window().windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(RectOf(subject), kSubjectRect);
+    EXPECT_EQ(RectOf(second), (PlatformRect{300, 300, 700, 600}));
+    // The stacking from before the first press: the other window above the subject again.
+    const QVector<WindowHandle> z = Desktop().ZOrder();
+    EXPECT_LT(z.indexOf(second), z.indexOf(subject));
+    EXPECT_NE(z, stackedAfter);
+    QTest::keyClick(window().windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(HelpLine(), "Nothing to undo");
+}
+
+// ---- Help without a browser -----------------------------------------------------------------------
+
+TEST_F(ControllerTest, WithoutABrowserTheHelpOpensInAWindowOfItsOwn)
+{
+    // No URL handler and no browser on the test machine: opening the web page fails.
+    ui().pushButtonHelp->click();
+    EXPECT_EQ(HelpLine(), "No browser could open the help: here it is in a window");
+    HelpWindow* help = app().GetController().GetHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), "Brivane help");
+    const QString text = help->PlainText();
+    for (const QString& part : {QStringLiteral("Camera"), QStringLiteral("Puzzle"), QStringLiteral("Ctrl+Z"),
+                                QStringLiteral("Alt+Ctrl+Numeric keypad 7 key"), QStringLiteral("Alt+Ctrl+Numeric keypad 0 key"),
+                                model().GetSnapshotsPath(), model().GetConfigurationFile(),
+                                Controller::HelpUrl().toString()})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString();
+}
+
+// ---- Hotkeys in the settings dialog -----------------------------------------------------------------
+
+TEST_F(ControllerTest, EscapeCancelsACaptureAndDefaultKeysComeBack)
+{
+    Ui::DialogSettings& s = app().GetSettingsUi();
+    QDialogSettings& dialog = app().GetSettingsDialog();
+    ui().pushButtonSettings->click();
+
+    s.pushButtonChangeLeft->click();
+    emit dialog.VirtualKeyPressed(kVkEscape);
+    EXPECT_EQ(s.labelLeft->text(), "Numeric keypad 4 key");
+    EXPECT_EQ(model().GetHotKeyConfiguration().ActionForKey(kVkEscape), 0);
+    EXPECT_FALSE(app().GetController().CapturingShortcut());
+    EXPECT_TRUE(dialog.isVisible());
+
+    s.pushButtonChangeLeft->click();
+    emit dialog.VirtualKeyPressed('F');
+    s.pushButtonChangeUp->click();
+    emit dialog.VirtualKeyPressed(0x62); // keypad 2, Down's key
+    s.pushButtonOk->click();
+    ASSERT_TRUE(Desktop().RegisteredHotKeys().contains('F'));
+
+    ui().pushButtonSettings->click();
+    s.pushButtonChangeRight->click(); // a capture under way ends too
+    s.pushButtonDefaultKeys->click();
+    EXPECT_FALSE(app().GetController().CapturingShortcut());
+    EXPECT_EQ(s.labelLeft->text(), "Numeric keypad 4 key");
+    EXPECT_EQ(s.labelUp->text(), "Numeric keypad 8 key");
+    EXPECT_EQ(s.labelDown->text(), "Numeric keypad 2 key");
+    EXPECT_EQ(s.labelRight->text(), "Numeric keypad 6 key");
+    EXPECT_TRUE(Desktop().RegisteredHotKeys().contains('F')) << "in force only after Ok or Apply";
+    s.pushButtonApply->click();
+    EXPECT_FALSE(Desktop().RegisteredHotKeys().contains('F'));
+    EXPECT_EQ(Desktop().RegisteredHotKeys().size(), 10);
 }
 
 // ---- The wiring -----------------------------------------------------------------------------------
@@ -375,6 +648,55 @@ TEST_F(ControllerTest, SettingsLoadApplyAndSave)
     ui().pushButtonClose->click();
     EXPECT_EQ(model().GetShape(), ShapeTray);
     EXPECT_FALSE(window().isVisible());
+}
+
+// X11 hands a destroyed window's id to the next window: the new one starts at the first cell
+// instead of inheriting the old window's place in the cycle.
+TEST_F(ControllerTest, ADestroyedWindowsCycleIsForgotten)
+{
+    emit Desktop().ForegroundChanged(subject);
+    ui().pushButton_Left->click();
+    const PlatformRect firstCell = RectOf(subject);
+    ui().pushButton_Left->click();
+    ASSERT_NE(RectOf(subject), firstCell);
+    QPair<int, int> cycle;
+    ASSERT_TRUE(model().PositionCycleOf(subject, cycle));
+    ASSERT_EQ(cycle, qMakePair(4, 1));
+
+    Desktop().RemoveWindow(subject);
+    EXPECT_FALSE(model().PositionCycleOf(subject, cycle));
+    FakeWindow reused;
+    reused.hwnd = subject;
+    reused.title = QStringLiteral("Newcomer");
+    reused.rect = kSubjectRect;
+    Desktop().AddWindow(reused);
+    ui().pushButton_Left->click();
+    ASSERT_TRUE(model().PositionCycleOf(subject, cycle));
+    EXPECT_EQ(cycle, qMakePair(4, 0));
+    EXPECT_EQ(RectOf(subject), firstCell);
+}
+
+// Every value a slider shows comes back after Apply (53 once returned as 52).
+TEST_F(ControllerTest, OpacitySlidersShowWhatWasApplied)
+{
+    Ui::DialogSettings& s = app().GetSettingsUi();
+    ASSERT_EQ(s.horizontalSliderTransparencyOverlay->minimum(), 10);
+    ASSERT_EQ(s.horizontalSliderTransparencyNotActive->maximum(), 100);
+    QStringList drifted;
+    for (int value = 10; value <= 100; ++value) {
+        ui().pushButtonSettings->click();
+        s.horizontalSliderTransparencyOverlay->setValue(value);
+        s.horizontalSliderTransparencyNotActive->setValue(110 - value);
+        s.pushButtonApply->click();
+        s.pushButtonCancel->click();
+        ui().pushButtonSettings->click(); // loads the dialog from the applied settings
+        if (s.horizontalSliderTransparencyOverlay->value() != value ||
+            s.horizontalSliderTransparencyNotActive->value() != 110 - value)
+            drifted.append(QStringLiteral("%1->%2/%3").arg(value).arg(s.horizontalSliderTransparencyOverlay->value())
+                               .arg(s.horizontalSliderTransparencyNotActive->value()));
+        s.pushButtonCancel->click();
+    }
+    EXPECT_EQ(drifted, QStringList());
 }
 
 TEST_F(ControllerTest, AShortcutIsCapturedFromOneKeyAndRegisteredOnApply)

@@ -99,6 +99,31 @@ TEST_F(DispatchTest, EscapeIsNeverAHotkeyAndForeignModifiersAreDropped)
 
 // ---- Edge snapping and docking (pure) ------------------------------------------------------------
 
+// A visible main window destroyed at the end of the session goes without being shown again: a
+// second map would move it, and its move reaches the screen code.
+TEST_F(FakeDesktopTest, ADestroyedVisibleWindowIsNeitherShownNorMovedAgain)
+{
+    AddPrimaryScreen();
+    Model::Instance();
+    struct Watch : QObject
+    {
+        QStringList seen;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show || event->type() == QEvent::Move)
+                seen.append(event->type() == QEvent::Show ? QStringLiteral("Show") : QStringLiteral("Move"));
+            return false;
+        }
+    } watch;
+    auto* window = new MyMainWindow;
+    window->setGeometry(300, 300, 400, 200);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->installEventFilter(&watch);
+    delete window;
+    EXPECT_EQ(watch.seen, QStringList());
+}
+
 TEST(EdgeSnappingTest, TopLeftAndRightEdgesAttractWithinFortyNinePixels)
 {
     const QRect work(0, 0, 1920, 1040); // right() 1919, bottom() 1039
@@ -305,6 +330,69 @@ TEST_F(ShellTest, TrayQuitAnsweredNoKeepsTheWindowAndTheTray)
     EXPECT_FALSE(asked.isEmpty());
     EXPECT_TRUE(window().isVisible());
     EXPECT_TRUE(app().GetTrayIcon().isVisible());
+}
+
+// Without a tray host the window could never come back from the tray: the close button asks to
+// exit instead, the option is disabled with its reason, and a tray that goes away gives the window back.
+TEST_F(ShellTest, WithoutATrayNothingIsHiddenForGood)
+{
+    Ui::DialogSettings& s = app().GetSettingsUi();
+    model().SetSendToSystemTray(true);
+    ui().pushButtonClose->click();
+    ASSERT_EQ(model().GetShape(), ShapeTray);
+    ASSERT_FALSE(window().isVisible());
+
+    Desktop().SetSystemTray(false);
+    EXPECT_EQ(model().GetShape(), ShapeFull);
+    EXPECT_TRUE(window().isVisible());
+
+    ui().pushButtonSettings->click();
+    EXPECT_FALSE(s.checkBoxMinimizeToTray->isEnabled());
+    EXPECT_TRUE(s.checkBoxMinimizeToTray->toolTip().contains(QStringLiteral("No system tray")));
+    EXPECT_TRUE(s.checkBoxMinimizeToTray->isChecked()); // the choice is kept for a later tray
+    s.pushButtonOk->click();
+    EXPECT_TRUE(model().SendToSystemTray());
+
+    QString asked;
+    AnswerExitQuestion([](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, &asked);
+    ui().pushButtonClose->click();
+    EXPECT_EQ(asked, "Application exit|Are you sure you want to exit?|default No");
+    EXPECT_EQ(model().GetShape(), ShapeFull);
+    EXPECT_TRUE(window().isVisible());
+
+    Desktop().SetSystemTray(true);
+    EXPECT_TRUE(s.checkBoxMinimizeToTray->isEnabled());
+    ui().pushButtonClose->click();
+    EXPECT_EQ(model().GetShape(), ShapeTray);
+}
+
+// Closing the last visible window (here the settings dialog, with the main window in the tray)
+// never ends the program: only the exit question, the tray's Quit or the session's end do.
+TEST_F(ShellTest, ClosingTheSettingsDialogWhileInTheTrayKeepsTheProgram)
+{
+    struct QuitWatch : QObject
+    {
+        bool quit = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            quit = quit || event->type() == QEvent::Quit;
+            return false;
+        }
+    } watch;
+    app().installEventFilter(&watch);
+    model().SetSendToSystemTray(true);
+    QTimer::singleShot(0, [] {
+        ui().pushButtonSettings->click();
+        ASSERT_TRUE(app().GetSettingsDialog().isVisible());
+        ui().pushButtonClose->click();
+        ASSERT_EQ(model().GetShape(), ShapeTray);
+        app().GetSettingsDialog().close();
+        // Behind the quit the last window's closing may have posted.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
+    EXPECT_FALSE(watch.quit);
+    app().removeEventFilter(&watch);
 }
 
 } // namespace

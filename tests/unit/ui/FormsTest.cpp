@@ -235,3 +235,26 @@ TEST(PicturesTest, EveryPictureHasItsSize)
         EXPECT_GT(opaque, 0);
     }
 }
+
+TEST(PicturesTest, ThePlacementPadIsGreenAsTheHelpLineCallsIt)
+{
+    for (const char* name : {"control_top_left.png", "control_up.png", "control_top_right.png", "control_left.png",
+                             "control_stop.png", "control_right.png", "control_bottom_left.png", "control_down.png",
+                             "control_bottom_right.png"}) {
+        SCOPED_TRACE(name);
+        const QImage image(QString(":/images/images/") + name);
+        ASSERT_FALSE(image.isNull());
+        qint64 red = 0, green = 0, blue = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAlpha(p) < 200)
+                    continue;
+                red += qRed(p);
+                green += qGreen(p);
+                blue += qBlue(p);
+            }
+        EXPECT_GT(green, red * 3 / 2);
+        EXPECT_GT(green, blue * 3 / 2);
+    }
+}

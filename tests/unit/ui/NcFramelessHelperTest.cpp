@@ -124,6 +124,37 @@ TEST_F(FramelessHelperTest, OtherButtonsAndMovesAfterReleaseDoNothing)
     EXPECT_EQ(window.frameGeometry(), QRect(100, 100, 400, 200));
 }
 
+// A widget that grabs the mouse (the cover flow) can keep the left release from the helper: a
+// later drag with another button must neither move nor resize the window.
+TEST_F(FramelessHelperTest, AfterALostLeftReleaseOnlyTheLeftButtonDrags)
+{
+    const struct {
+        const char* what;
+        QPoint pressAt;
+        Qt::MouseButton button;
+    } cases[] = {
+        {"right drag on the surface", {300, 200}, Qt::RightButton},
+        {"middle drag on the surface", {300, 200}, Qt::MiddleButton},
+        {"right drag on the left edge", {102, 200}, Qt::RightButton},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.setGeometry(100, 100, 400, 200);
+        ASSERT_TRUE(waitForGeometry(QRect(100, 100, 400, 200)));
+        press(c.pressAt); // its release never comes
+        press(c.pressAt, c.button);
+        drag(c.pressAt + QPoint(60, 40), c.button);
+        release(c.pressAt + QPoint(60, 40), c.button);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.frameGeometry(), QRect(100, 100, 400, 200));
+    }
+    // The left button still drags afterwards.
+    press({300, 200});
+    drag({320, 210});
+    release({320, 210});
+    EXPECT_TRUE(waitForGeometry(QRect(120, 110, 400, 200)));
+}
+
 TEST_F(FramelessHelperTest, CursorFollowsTheBorderBand)
 {
     const struct {
