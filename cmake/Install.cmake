@@ -7,6 +7,9 @@ set(BRIVANE_APP_ID com.varnelstudio.Brivane)
 set(RELEASE_DATE 2026-12-13)
 
 install(TARGETS brivane brivanectl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+    return() # the rest is the Linux desktop's; Windows gets the zip of scripts/build-windows.sh
+endif()
 
 set(data ${CMAKE_SOURCE_DIR}/data)
 set(generated ${CMAKE_BINARY_DIR}/data)

@@ -2,7 +2,7 @@
 # Installs what is needed, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs
 # every test (unit tests on the fake desktop, end-to-end tests on their own X servers). With
 # BRIVANE_WINDOWS=1 it then cross-builds for Windows and runs the Windows tests under Wine (the
-# toolchain is cached outside the checkout and built when missing).
+# toolchain is cached outside the checkout and built when missing, about 15 minutes on 2 cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -10,8 +10,14 @@ bash "$root/scripts/build.sh" Sanitize > /dev/null
 (cd "$root/build-sanitize" && ctest --output-on-failure --timeout 300 -j"$(nproc)")
 
 if [ "${BRIVANE_WINDOWS:-0}" = 1 ]; then
-  bash "$root/scripts/build-windows.sh" > /dev/null
-  bash "$root/scripts/windows-test.sh"
+  step() {
+    local begin=$SECONDS
+    "$@"
+    echo "test: $(basename "$2") took $((SECONDS - begin)) s" >&2
+  }
+  step bash "$root/scripts/windows-toolchain.sh" > /dev/null
+  step bash "$root/scripts/build-windows.sh" > /dev/null
+  step bash "$root/scripts/windows-test.sh"
 fi
 
 # Short runs of the reliability campaigns (scripts/reliability/ runs them at full length): the

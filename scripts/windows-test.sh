@@ -46,7 +46,8 @@ run() {
   local platform=$1 exe=$2 name
   name=$(basename "$exe" .exe)
   local begin=$(date +%s) code=0
-  QT_QPA_PLATFORM=$platform timeout 900 wine "$exe" --gtest_output="xml:$results/$name.xml" \
+  # The report path is a Windows one: Z: is the root of the Unix file system.
+  QT_QPA_PLATFORM=$platform timeout 900 wine "$exe" --gtest_output="xml:Z:$results/$name.xml" \
     > "$results/$name.log" 2>&1 || code=$?
   local summary="no report"
   if [ -f "$results/$name.xml" ]; then

@@ -1,6 +1,8 @@
 // The advisory lock that makes one process at a time the writer of a snapshot store.
 #pragma once
 
+#include "desktop/FileLock.h"
+
 #include <QString>
 
 class StoreLock
@@ -25,6 +27,6 @@ public:
     static QString LockFileOf(const QString& storePath);
 
 private:
-    int fd = -1;
+    FileLock file;
     QString lockedStore;
 };

@@ -1,11 +1,13 @@
-// The Windows facilities: named mutexes as instance locks, the Run key entry, the roaming data
-// folder, atomic file replacement and the end of the session.
+// The Windows facilities: named mutexes as instance locks, the store's file lock, the Run key
+// entry, the roaming data folder, atomic file replacement and the end of the session.
 #include "TestWindowProcess.h"
 #include "desktop/AtomicFile.h"
 #include "desktop/AutostartEntry.h"
 #include "desktop/DataLocation.h"
 #include "desktop/InstanceLock.h"
 #include "desktop/TerminationSignals.h"
+#include "snapshots/SnapshotsSerializer.h"
+#include "snapshots/StoreLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +46,53 @@ TEST(Win32InstanceLock, IsHeldWhileAnotherProcessHoldsTheMutexAndFreedWhenItDies
         EXPECT_FALSE(second.TryAcquire());
     }
     EXPECT_FALSE(InstanceLock::IsHeld(name));
+}
+
+TEST(Win32StoreLock, IsRefusedWhileAnotherProcessHoldsItAndFreedWhenItDies)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString store = dir.filePath(QStringLiteral("snapshots"));
+    StoreLock lock;
+    {
+        TestWindowProcess holder(TestWindowProcess::UniqueClassName(),
+                                 {QStringLiteral("--lock-file"), QDir::toNativeSeparators(StoreLock::LockFileOf(store))});
+        ASSERT_TRUE(holder.MainWindow()); // the lock is taken before the window exists
+        EXPECT_TRUE(StoreLock::IsHeldElsewhere(store));
+        EXPECT_FALSE(lock.Lock(store));
+        ASSERT_TRUE(holder.Kill());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !StoreLock::IsHeldElsewhere(store); }, 30000));
+    }
+    ASSERT_TRUE(lock.Lock(store));
+    EXPECT_TRUE(lock.Lock(store)); // asking again keeps it
+    // A second holder in this very process is refused too, as another writer would be.
+    StoreLock second;
+    EXPECT_FALSE(second.Lock(store));
+    EXPECT_TRUE(StoreLock::IsHeldElsewhere(store));
+    lock.Unlock();
+    EXPECT_FALSE(StoreLock::IsHeldElsewhere(store));
+    EXPECT_TRUE(second.Lock(store));
+    EXPECT_FALSE(lock.Lock(dir.filePath(QStringLiteral("no such folder/snapshots"))));
+}
+
+// What a killed save leaves behind has the name the store removes on its next save.
+TEST(Win32StoreLock, ASaveRemovesTheTemporariesOfKilledSaves)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString store = dir.filePath(QStringLiteral("snapshots"));
+    const QString leftover = store + QStringLiteral(".saving-Ab12Cd");
+    const QString unrelated = store + QStringLiteral(".saving-Ab12C");
+    for (const QString& path : {leftover, unrelated}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    StoreLock lock;
+    ASSERT_TRUE(lock.Lock(store));
+    ASSERT_TRUE(SnapshotsSerializer().Save({}, store));
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_TRUE(QFile::exists(unrelated));
+    EXPECT_TRUE(SnapshotsSerializer::IsIntactStore(store));
 }
 
 // The user's own entry, put back after the test.

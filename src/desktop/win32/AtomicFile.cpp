@@ -2,17 +2,28 @@
 // over the target with write-through.
 #include "desktop/AtomicFile.h"
 
-#include <QUuid>
+#include <QRandomGenerator>
 
 #include <windows.h>
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
     const QString target = QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
-    const QString temporary = target + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(8);
     const auto wide = [](const QString& s) { return reinterpret_cast<LPCWSTR>(s.utf16()); };
     // No sharing while it is written; a new file in the user's profile gets the user's rights only.
-    HANDLE file = CreateFileW(wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The name is the target's with ".saving-" and six random letters or digits, the form the
+    // snapshot store removes when a killed save left it behind; a name already taken is drawn again.
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = target + QStringLiteral(".saving-");
+        for (int i = 0; i < 6; ++i)
+            temporary += QLatin1Char(kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))]);
+        file = CreateFileW(wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return false;
+    }
     if (file == INVALID_HANDLE_VALUE)
         return false;
     bool ok = true;

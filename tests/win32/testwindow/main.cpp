@@ -1,9 +1,10 @@
 // A small Win32 program whose windows the backend tests act on from another process.
 //   brivane-win32-testwindow [--class NAME] [--title TEXT] [--owned TITLE] [--fixed]
-//                            [--rect X Y W H] [--colour RRGGBB] [--mutex NAME]
+//                            [--rect X Y W H] [--colour RRGGBB] [--mutex NAME] [--lock-file PATH]
 // Shows a top-level window of class NAME (default "BrivaneTestWindow") without activating it,
 // painted in one colour; --owned adds a second window owned by the first (class NAME + "Owned");
-// --fixed leaves out the sizing border; --mutex holds a named mutex while the program runs. The
+// --fixed leaves out the sizing border; --mutex holds a named mutex and --lock-file an exclusive
+// LockFileEx lock on the file at PATH (made when missing) while the program runs. The
 // program ends when its main window is closed.
 #include <windows.h>
 
@@ -56,6 +57,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     std::wstring title = L"Brivane test window";
     std::wstring ownedTitle;
     std::wstring mutexName;
+    std::wstring lockFile;
     DWORD style = WS_OVERLAPPEDWINDOW;
     int x = 100, y = 100, width = 300, height = 200;
     for (int i = 1; i < argc; ++i) {
@@ -74,6 +76,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
             colour = RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
         } else if (option == L"--mutex" && hasValue)
             mutexName = argv[++i];
+        else if (option == L"--lock-file" && hasValue)
+            lockFile = argv[++i];
         else if (option == L"--rect" && i + 4 < argc) {
             x = _wtoi(argv[++i]);
             y = _wtoi(argv[++i]);
@@ -85,6 +89,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 
     if (!mutexName.empty() && !CreateMutexW(nullptr, FALSE, mutexName.c_str()))
         return 2;
+    if (!lockFile.empty()) {
+        const HANDLE file = CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        OVERLAPPED at = {};
+        if (file == INVALID_HANDLE_VALUE ||
+            !LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            return 2; // held until the process ends
+    }
     const std::wstring ownedClass = className + L"Owned";
     if (!RegisterClassNamed(instance, className) || !RegisterClassNamed(instance, ownedClass))
         return 2;
