@@ -94,9 +94,18 @@ brivane_pid=$!
 DISPLAY=$display timeout 60 xdotool search --sync --name '^Brivane$' > /dev/null ||
   { cat "$work/brivane.log"; fail "the installed program showed no window"; }
 kill -0 "$brivane_pid" || fail "the installed program ended"
-# brivanectl of the package sees the program's window on the same desktop.
-chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root DISPLAY="$display" brivanectl windows -l | grep -q " Brivane$" ||
-  fail "brivanectl does not list the program's window"
+# brivanectl of the package sees the program's window on the same desktop, once the window
+# manager has taken it into its client list (the window can be found by name a moment earlier).
+listed=0
+for _ in $(seq 300); do
+  if chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root DISPLAY="$display" brivanectl windows -l | grep -q " Brivane$"; then
+    listed=1
+    break
+  fi
+  kill -0 "$brivane_pid" || fail "the installed program ended"
+  sleep 0.1
+done
+[ "$listed" = 1 ] || fail "brivanectl does not list the program's window"
 # The first start enters the program in the log-on list before it shows its window; the entry
 # starts the installed program.
 autostart=$root/root/.config/autostart/brivane.desktop
