@@ -81,7 +81,7 @@ QByteArray ReadLine(int fd, int timeoutMs)
 }
 
 // How a window manager starts under Xvfb.
-struct WindowManagerSpec
+struct WindowManagerEntry
 {
     QString name;
     QString program;
@@ -92,9 +92,9 @@ struct WindowManagerSpec
     QStringList environment;     // "NAME=value" for its process only
 };
 
-const QVector<WindowManagerSpec>& WindowManagerSpecs()
+const QVector<WindowManagerEntry>& KnownWindowManagers()
 {
-    static const QVector<WindowManagerSpec> specs = {
+    static const QVector<WindowManagerEntry> entries = {
         {"openbox", "openbox", {"--config-file", SourceDir() + "/scripts/openbox-rc.xml"}, false, false, true, {}},
         {"metacity", "metacity", {"--replace"}, true, false, true, {}},
         {"mutter", "mutter", {"--x11", "--replace"}, true, false, false, {}},
@@ -106,14 +106,14 @@ const QVector<WindowManagerSpec>& WindowManagerSpecs()
         {"icewm", "icewm", {}, false, false, true, {}},
         {"fluxbox", "fluxbox", {}, false, false, true, {}},
     };
-    return specs;
+    return entries;
 }
 
-const WindowManagerSpec* FindWindowManager(const QString& name)
+const WindowManagerEntry* FindWindowManager(const QString& name)
 {
-    for (const WindowManagerSpec& spec : WindowManagerSpecs())
-        if (spec.name == name)
-            return &spec;
+    for (const WindowManagerEntry& entry : KnownWindowManagers())
+        if (entry.name == name)
+            return &entry;
     return nullptr;
 }
 } // namespace
@@ -121,8 +121,8 @@ const WindowManagerSpec* FindWindowManager(const QString& name)
 QStringList XTestBed::WindowManagers()
 {
     QStringList names;
-    for (const WindowManagerSpec& spec : WindowManagerSpecs())
-        names.append(spec.name);
+    for (const WindowManagerEntry& entry : KnownWindowManagers())
+        names.append(entry.name);
     return names;
 }
 
@@ -338,29 +338,29 @@ bool XTestBed::StartWindowManager(QString* error)
     wmName = options.windowManager;
     if (wmName.isEmpty())
         wmName = qEnvironmentVariable("BRIVANE_TEST_WM", QStringLiteral("openbox"));
-    const WindowManagerSpec* spec = FindWindowManager(wmName);
-    if (!spec) {
+    const WindowManagerEntry* entry = FindWindowManager(wmName);
+    if (!entry) {
         *error = QStringLiteral("unknown window manager \"%1\" (known: %2)").arg(wmName, WindowManagers().join(", "));
         return false;
     }
     QElapsedTimer clock;
     clock.start();
     // Its settings and caches stay in the private session; a bus of its own when it wants one.
-    QStringList environment = spec->environment;
+    QStringList environment = entry->environment;
     environment << QStringLiteral("HOME=") + session->path();
-    if (spec->sessionBus) {
+    if (entry->sessionBus) {
         if (!StartSessionBus(error))
             return false;
         environment << QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + busAddress;
     }
     const QString log = session->filePath(QStringLiteral("wm.log"));
-    const qint64 pid = Spawn(spec->program, spec->args, environment, log);
+    const qint64 pid = Spawn(entry->program, entry->args, environment, log);
     if (!pid) {
-        *error = QStringLiteral("cannot start %1 (is it installed?)").arg(spec->program);
+        *error = QStringLiteral("cannot start %1 (is it installed?)").arg(entry->program);
         return false;
     }
     children.append(pid);
-    if (!WaitForWindowManager(spec->compositor)) {
+    if (!WaitForWindowManager(entry->compositor)) {
         QFile file(log);
         file.open(QIODevice::ReadOnly);
         *error = QStringLiteral("%1 did not become ready; its last words: %2")
@@ -373,8 +373,8 @@ bool XTestBed::StartWindowManager(QString* error)
 
 bool XTestBed::FollowsMonitors() const
 {
-    const WindowManagerSpec* spec = FindWindowManager(wmName);
-    return spec && spec->followsMonitors;
+    const WindowManagerEntry* entry = FindWindowManager(wmName);
+    return entry && entry->followsMonitors;
 }
 
 bool XTestBed::Supports(const char* atom)

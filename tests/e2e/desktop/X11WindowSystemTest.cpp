@@ -488,6 +488,8 @@ TEST_F(X11DesktopTest, ScreensFollowADockThatChangesItsStrut)
     qint64 pid = 0;
     const xcb_window_t dock = bed->StartDock(Qt::BottomEdge, 0, 32, &pid);
     ASSERT_NE(dock, 0u);
+    // The window manager's notices of the new dock may still be on their way: wait for them.
+    bed->WaitUntil([&] { return desktop->Screens().value(0).available == QRect(0, 0, 1920, 1048); }, 3000);
     EXPECT_EQ(desktop->Screens().value(0).available, QRect(0, 0, 1920, 1048));
     // Another client changes the dock's strut; the cached work area follows.
     xcb_connection_t* c = bed->Connection();
@@ -495,10 +497,12 @@ TEST_F(X11DesktopTest, ScreensFollowADockThatChangesItsStrut)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, dock, bed->Atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32,
                         12, strut);
     bed->Sync();
+    bed->WaitUntil([&] { return desktop->Screens().value(0).available == QRect(0, 0, 1920, 980); }, 3000);
     EXPECT_EQ(desktop->Screens().value(0).available, QRect(0, 0, 1920, 980));
     EXPECT_EQ(desktop->Screens().value(1).available, whole1);
     bed->Kill(pid);
     ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
+    bed->WaitUntil([&] { return desktop->Screens().value(0).available == whole0; }, 3000);
     EXPECT_EQ(desktop->Screens().value(0).available, whole0);
 }
 
