@@ -13,6 +13,12 @@
 
 std::unique_ptr<BrivaneDBus> BrivaneDBus::Register(Model& model)
 {
+    // Without an address the bus library would start a bus of its own through the X server
+    // (autolaunch), which then ties the program's exit to that server: only a session's own bus.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        std::fprintf(stderr, "brivane: no session bus, so no scripting interface\n");
+        return nullptr;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         std::fprintf(stderr, "brivane: no session bus, so no scripting interface: %s\n",
