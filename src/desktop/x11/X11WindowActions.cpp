@@ -156,18 +156,10 @@ bool X11WindowActions::ShowWindow(xcb_window_t window, quint32 command)
                         atoms[NetWmStateMaximizedHorz], kSourcePager);
         break;
     case kShowMinimized:
-    case kMinimize: {
+    case kMinimize:
         wanted = kShowMinimized;
-        xcb_client_message_event_t m{};
-        m.response_type = XCB_CLIENT_MESSAGE;
-        m.format = 32;
-        m.window = window;
-        m.type = atoms[WmChangeState];
-        m.data.data32[0] = kIconicState;
-        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&m));
+        SendRootMessage(window, WmChangeState, kIconicState);
         break;
-    }
     case kShowMaximized:
         wanted = kShowMaximized;
         if (before == kShowMinimized)
