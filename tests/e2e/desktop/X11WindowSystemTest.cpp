@@ -383,6 +383,9 @@ TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
         qint64 pid = 0;
         const xcb_window_t dock = bed->StartDock(c.edge, c.monitor, 32, &pid);
         ASSERT_NE(dock, 0u);
+        // The window manager's notices of the dock may still be on their way: wait for them.
+        bed->WaitUntil([&] { return desktop->Screens().value(0).available == c.available0 &&
+                                    desktop->Screens().value(1).available == c.available1; }, 3000);
         const QVector<ScreenInfo> screens = desktop->Screens();
         ASSERT_EQ(screens.size(), 2);
         EXPECT_EQ(screens[0].geometry, whole0);
@@ -392,6 +395,8 @@ TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
         bed->Kill(pid);
         ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
     }
+    bed->WaitUntil([&] { return desktop->Screens().value(0).available == whole0 &&
+                                desktop->Screens().value(1).available == whole1; }, 3000);
     const QVector<ScreenInfo> undocked = desktop->Screens();
     ASSERT_EQ(undocked.size(), 2);
     EXPECT_EQ(undocked[0].available, whole0);
