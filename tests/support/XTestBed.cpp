@@ -90,6 +90,7 @@ struct WindowManagerEntry
     bool compositor = false;     // ready only once it owns _NET_WM_CM_S0
     bool followsMonitors = true; // places windows by the RandR monitors, not only by the outputs
     QStringList environment;     // "NAME=value" for its process only
+    bool panel = false;          // draws a panel of its own (task bar, tool bar) a moment after it is ready
 };
 
 const QVector<WindowManagerEntry>& KnownWindowManagers()
@@ -103,8 +104,8 @@ const QVector<WindowManagerEntry>& KnownWindowManagers()
         {"xfwm4", "xfwm4", {"--compositor=off"}, true, false, false, {}},
         {"xfwm4-compositor", "xfwm4", {"--compositor=on"}, true, true, false, {}},
         {"marco", "marco", {"--replace"}, true, false, true, {}},
-        {"icewm", "icewm", {}, false, false, true, {}},
-        {"fluxbox", "fluxbox", {}, false, false, true, {}},
+        {"icewm", "icewm", {}, false, false, true, {}, true},
+        {"fluxbox", "fluxbox", {}, false, false, true, {}, true},
     };
     return entries;
 }
@@ -367,8 +368,28 @@ bool XTestBed::StartWindowManager(QString* error)
                      .arg(wmName, QString::fromLocal8Bit(file.readAll().right(2000)));
         return false;
     }
+    // Tests compare work areas with the room the panel leaves: wait until it took its room.
+    const QRect whole(0, 0, int(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->width_in_pixels),
+                      int(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->height_in_pixels));
+    if (entry->panel && !WaitUntil(
+                            [&] {
+                                const QVector<quint32> a = Cardinals(root, "_NET_WORKAREA");
+                                return a.size() >= 4 && QRect(int(a[0]), int(a[1]), int(a[2]), int(a[3])) != whole;
+                            },
+                            10000)) {
+        *error = QStringLiteral("%1 did not reserve room for its panel").arg(wmName);
+        return false;
+    }
     wmStartMs = clock.elapsed();
+    const QVector<quint32> area = Cardinals(root, "_NET_WORKAREA");
+    wmWorkArea = area.size() >= 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
     return true;
+}
+
+QRect XTestBed::PanelFreeArea(int monitor) const
+{
+    const QRect m = Monitors().value(monitor);
+    return wmWorkArea.isValid() ? m & wmWorkArea : m;
 }
 
 bool XTestBed::FollowsMonitors() const

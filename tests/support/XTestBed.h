@@ -82,6 +82,9 @@ public:
     /// Whether the window manager places windows by the RandR monitors the test bed sets up (some see
     /// only the one Xvfb output, so they keep windows on the first monitor).
     bool FollowsMonitors() const;
+    /// The room the window manager's own panels (a task bar, a tool bar) leave on `monitor`: its
+    /// published work area as it stood once it was ready, before any dock, within the monitor.
+    QRect PanelFreeArea(int monitor) const;
     /// How long starting the window manager took, until it managed a window (milliseconds).
     qint64 WindowManagerStartMs() const { return wmStartMs; }
 
@@ -196,4 +199,5 @@ private:
     QString wmName;
     QString busAddress; // the private session bus, when the window manager needs one
     qint64 wmStartMs = 0;
+    QRect wmWorkArea; // _NET_WORKAREA of the first desktop once the window manager was ready
 };
