@@ -200,7 +200,7 @@ bool XTestBed::Start(QString* error)
                     // Trayer publishes an empty strut first and its height a moment later.
                     const QVector<quint32> strut = Cardinals(w, "_NET_WM_STRUT_PARTIAL");
                     if (Cardinals(w, "_NET_WM_WINDOW_TYPE").contains(Atom("_NET_WM_WINDOW_TYPE_DOCK")) &&
-                        strut.size() == 12 && strut[3] > 0 && IsManaged(w))
+                        strut.size() == 12 && strut[3] > 0 && IsDocked(w))
                         return true;
                 }
                 return false;
@@ -255,10 +255,16 @@ xcb_window_t XTestBed::StartDock(Qt::Edge edge, int monitor, int thickness, qint
     const bool docked = WaitUntil(
         [&] {
             found = FindWindow(title);
-            return found && IsManaged(found) && FrameGeometry(found) == place &&
+            return found && IsDocked(found) && FrameGeometry(found) == place &&
                    Cardinals(found, "_NET_WM_STRUT_PARTIAL").size() == 12;
         },
         10000);
+    if (!docked)
+        qWarning("dock \"%s\" not in place: %s, frame %d,%d %dx%d, strut %d values, wanted %d,%d %dx%d", qPrintable(title),
+                 found ? (IsDocked(found) ? "listed and shown" : "not shown") : "no window", FrameGeometry(found).x(),
+                 FrameGeometry(found).y(), FrameGeometry(found).width(), FrameGeometry(found).height(),
+                 int(Cardinals(found, "_NET_WM_STRUT_PARTIAL").size()), place.x(), place.y(), place.width(),
+                 place.height());
     return docked ? found : 0;
 }
 
@@ -598,6 +604,16 @@ bool XTestBed::HasProperty(xcb_window_t window, const char* property)
         connection, xcb_get_property(connection, 0, window, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
         nullptr));
     return r && r->type != XCB_ATOM_NONE;
+}
+
+bool XTestBed::IsDocked(xcb_window_t dock)
+{
+    // Docks go unframed: some window managers publish no frame extents for them.
+    if (!Cardinals(root, "_NET_CLIENT_LIST").contains(dock))
+        return false;
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, dock), nullptr));
+    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 bool XTestBed::IsManaged(xcb_window_t client)

@@ -125,6 +125,8 @@ public:
     xcb_window_t FindWindow(const QString& title);
     /// Whether the window manager has fully taken the client on: listed, framed, placed and mapped.
     bool IsManaged(xcb_window_t client);
+    /// Whether a dock is in the client list and shown (docks may have no frame extents).
+    bool IsDocked(xcb_window_t dock);
     /// `_NET_WM_NAME`, else `WM_NAME`, of a window.
     QString Title(xcb_window_t window);
     /// The window manager's frame of a client in root coordinates (the decorated outer rectangle, as
