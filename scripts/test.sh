@@ -9,6 +9,14 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" Sanitize > /dev/null
 (cd "$root/build-sanitize" && ctest --output-on-failure --timeout 300 -j"$(nproc)")
 
+# A short window-manager matrix (scripts/wm-matrix.sh runs all of them): the suites that act on
+# other windows again on two window managers unlike openbox: icewm (override-redirect frames, a
+# task bar outside the client list and without a strut) and xfwm4 (keypad hotkeys of its own, no
+# restack message, frames pushed by its own rules).
+begin=$SECONDS
+BRIVANE_MATRIX_STRICT=1 BRIVANE_MATRIX_OUT="$root/build-sanitize/wm-matrix" bash "$root/scripts/wm-matrix.sh" icewm xfwm4
+echo "test: window-manager matrix took $((SECONDS - begin)) s" >&2
+
 if [ "${BRIVANE_WINDOWS:-0}" = 1 ]; then
   step() {
     local begin=$SECONDS
