@@ -4,7 +4,8 @@
 # each window manager's start-up time and the time of each pass. CI runs a short one (scripts/test.sh).
 # Usage: wm-matrix.sh [WM...]   (default: every window manager the test bed knows)
 # Environment: BRIVANE_MATRIX_JOBS (ctest -j, default: nproc), BRIVANE_MATRIX_OUT (result folder),
-# BRIVANE_MATRIX_STRICT=1 (exit with status 1 when a check failed, for CI).
+# BRIVANE_MATRIX_STRICT=1 (exit with status 1 when a check failed, for CI), BRIVANE_MATRIX_EXCLUDE
+# (a ctest -E pattern of checks left out).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -30,7 +31,9 @@ for wm in "${wms[@]}"; do
       sed -n 's/^window manager .* ready in \([0-9]*\) ms$/\1/p' >> "$out/$wm.start"
   done
   begin=$(date +%s.%N)
-  BRIVANE_TEST_WM=$wm ctest -L e2e-wm -j"$jobs" --timeout 300 --output-junit "$out/$wm.xml" \
+  exclude=()
+  [ -z "${BRIVANE_MATRIX_EXCLUDE:-}" ] || exclude=(-E "$BRIVANE_MATRIX_EXCLUDE")
+  BRIVANE_TEST_WM=$wm ctest -L e2e-wm "${exclude[@]}" -j"$jobs" --timeout 300 --output-junit "$out/$wm.xml" \
     > "$out/$wm.log" 2>&1 || true
   end=$(date +%s.%N)
   echo "$begin $end" > "$out/$wm.time"

@@ -394,8 +394,9 @@ bool XTestBed::StartWindowManager(QString* error)
 
 QRect XTestBed::PanelFreeArea(int monitor) const
 {
+    // A work area that misses the monitor says nothing of it (xfwm4 sees only the first output).
     const QRect m = Monitors().value(monitor);
-    return wmWorkArea.isValid() ? m & wmWorkArea : m;
+    return wmWorkArea.intersects(m) ? m & wmWorkArea : m;
 }
 
 bool XTestBed::FollowsMonitors() const
