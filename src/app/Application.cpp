@@ -7,6 +7,7 @@
 #endif
 #include "desktop/DataLocation.h"
 #include "desktop/PlatformWindowSystem.h"
+#include "desktop/WidgetUnits.h"
 #include "desktop/WindowSystem.h"
 #include "snapshots/Model.h"
 #include "ui/ContextHelp.h"
@@ -202,9 +203,9 @@ bool Application::Init()
 
 void Application::PlaceMainWindowAtStart()
 {
-    WindowSystem& ws = WindowSystem::Current();
-    const QVector<ScreenInfo> screens = ws.Screens();
-    const int primary = ws.PrimaryScreen();
+    // The work area in the window's own units: with a scale factor the desktop counts more pixels.
+    const QVector<ScreenInfo> screens = WidgetUnits::Screens();
+    const int primary = WindowSystem::Current().PrimaryScreen();
     mainWindow.resize(Model::Instance().GetFullSize());
     if (primary < 0 || primary >= screens.size())
         return;

@@ -2,7 +2,7 @@
 #include "ui/MyMainWindow.h"
 
 #include "desktop/DragReportKind.h"
-#include "desktop/Geometry.h"
+#include "desktop/WidgetUnits.h"
 #include "snapshots/Model.h"
 
 #include <QCloseEvent>
@@ -88,14 +88,15 @@ int MyMainWindow::DockedEdgeAt(QPoint p, int width, const QRect& r)
     return EdgeNone;
 }
 
+// The window's position and size are widget units; so is every work area it is compared with.
 int MyMainWindow::DockedEdge() const
 {
-    return DockedEdgeAt(pos(), width(), AvailableRectAt(pos()));
+    return DockedEdgeAt(pos(), width(), WidgetUnits::AvailableRectAt(pos()));
 }
 
 void MyMainWindow::KeepDockedEdge(Shape shape)
 {
-    const QRect r = AvailableRectAt(pos());
+    const QRect r = WidgetUnits::AvailableRectAt(pos());
     if (shape == ShapeTabRight)
         move(r.right() - width(), y());
     else if (shape == ShapeTabBottom)
@@ -119,7 +120,7 @@ void MyMainWindow::leaveEvent(QEvent* event)
 void MyMainWindow::moveEvent(QMoveEvent* event)
 {
     const QPoint p = event->pos();
-    const QPoint q = SnappedPosition(p, width(), AvailableRectAt(p));
+    const QPoint q = SnappedPosition(p, width(), WidgetUnits::AvailableRectAt(p));
     if (q != pos())
         move(q);
     event->accept();
