@@ -6,6 +6,8 @@
 #include "snapshots/Model.h"
 
 #include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMoveEvent>
 
@@ -104,6 +106,29 @@ void MyMainWindow::KeepDockedEdge(Shape shape)
 }
 
 // ---- Events -------------------------------------------------------------------------------------
+
+bool MyMainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+        ShowSharpPictures();
+    return QMainWindow::event(event);
+}
+
+void MyMainWindow::ShowSharpPictures()
+{
+    // A label's pixmap is read from its one file, which a denser screen would blow up; an icon
+    // made from the same file name finds the "@2x" file beside it.
+    const qreal ratio = devicePixelRatioF();
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const QString file = label->property("picture").toString();
+        if (file.isEmpty() || label->pixmap().isNull())
+            continue;
+        const QPixmap shown = label->pixmap();
+        if (shown.devicePixelRatio() == ratio)
+            continue;
+        label->setPixmap(QIcon(file).pixmap(shown.deviceIndependentSize().toSize(), ratio));
+    }
+}
 
 void MyMainWindow::enterEvent(QEnterEvent* event)
 {

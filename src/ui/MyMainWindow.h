@@ -39,6 +39,10 @@ public:
     /// The edge a window of `width` at `p` is docked at on work area `r` (see `DockedEdge`).
     static int DockedEdgeAt(QPoint p, int width, const QRect& r);
 
+    /// Draws every picture label (a label with the dynamic property "picture" naming its file) from
+    /// the file's version for the window's pixel density ("@2x" on a screen of twice the density).
+    void ShowSharpPictures();
+
 public slots:
     /// A global hotkey fired with `id` (its virtual-key code) and the held `modifiers` (1 Alt,
     /// 2 Control): 27 is Escape and never a hotkey; any other id is reported when the modifiers
@@ -71,6 +75,8 @@ signals:
     void ManualArrangementSwitchOn(bool keysHeld);
 
 protected:
+    /// Shown, or moved to another screen: the pictures follow the screen's density.
+    bool event(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     /// Sticks the window to the top, left and right edges of the work area.

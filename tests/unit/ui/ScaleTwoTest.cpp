@@ -4,11 +4,17 @@
 #include "arrange/QScreenOverlay.h"
 #include "desktop/WidgetUnits.h"
 #include "ui/MyMainWindow.h"
+#include "ui/PictureFlow.h"
+#include "ui_DialogSettings.h"
+#include "ui_MainWindow.h"
 
 #include "support/FakeDesktopTest.h"
 #include "support/QtPrinters.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -122,6 +128,82 @@ TEST_F(ScaleTwoTest, TheOverlayCoversTheWorkAreaAndDrawsTheCellsOnTheirDevicePix
     EXPECT_EQ(image.pixel(1278, 100), black);
     EXPECT_EQ(image.pixel(638, 100), 0u);
     EXPECT_EQ(image.pixel(1281, 100), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The cover flow draws its frame in device pixels: neighbouring device columns of a slide show
+// neighbouring columns of its picture instead of one widget pixel's colour twice.
+TEST(CoverFlowAtScaleTwo, RendersAtTheScreensResolution)
+{
+    // Each column of the picture has a colour of its own.
+    QImage picture(320, 180, QImage::Format_RGB32);
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            picture.setPixel(x, y, qRgb(x % 256, (x * 7) % 256, 255 - x % 256));
+    PictureFlow flow;
+    flow.setSlideSize(QSize(160, 90));
+    flow.setBackgroundColor(Qt::black);
+    flow.addSlide(picture);
+    flow.resize(400, 200);
+    EXPECT_EQ(flow.slideSize(), QSize(160, 90));
+
+    const QImage shown = flow.grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(800, 400));
+    // The middle slide spans 320 device columns around the centre; count the column pairs whose
+    // two columns are alike along the middle row.
+    const int y = 200;
+    int alike = 0;
+    for (int x = 400 - 150; x < 400 + 150; x += 2)
+        alike += shown.pixel(x, y) == shown.pixel(x + 1, y) ? 1 : 0;
+    EXPECT_LT(alike, 15) << "the frame was drawn at widget size and stretched";
+    // The slide is as wide on the screen as at scale 1: 160 widget pixels, 320 device pixels.
+    EXPECT_NE(shown.pixel(400 - 155, y), QColor(Qt::black).rgb());
+    EXPECT_EQ(shown.pixel(400 - 165, y), QColor(Qt::black).rgb());
+}
+
+} // namespace
+
+namespace {
+
+// Every picture of both forms has a version of twice its size, and the labels show it.
+TEST_F(ScaleTwoTest, ThePicturesAreDrawnFromTheirDoubleSizeFiles)
+{
+    MyMainWindow window;
+    Ui::MainWindow ui;
+    ui.setupUi(&window);
+    QDialog dialog;
+    Ui::DialogSettings settings;
+    settings.setupUi(&dialog);
+
+    QList<QAbstractButton*> buttons = window.findChildren<QAbstractButton*>();
+    buttons += dialog.findChildren<QAbstractButton*>();
+    int withIcons = 0;
+    for (QAbstractButton* button : buttons) {
+        if (button->icon().isNull())
+            continue;
+        ++withIcons;
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QList<QSize> sizes = button->icon().availableSizes();
+        ASSERT_EQ(sizes.size(), 2);
+        EXPECT_EQ(sizes.at(1), sizes.at(0) * 2);
+    }
+    EXPECT_GT(withIcons, 10);
+
+    window.show();
+    const QList<QLabel*> pictures = {ui.labelTabRight, ui.labelTabLeft, ui.labelTabUp, ui.labelTabDown,
+                                     ui.labelIcon, ui.labelName};
+    for (QLabel* label : pictures) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QString file = label->property("picture").toString();
+        ASSERT_FALSE(file.isEmpty());
+        const QImage large(QString(file).replace(QLatin1String(".png"), QLatin1String("@2x.png")));
+        ASSERT_FALSE(large.isNull());
+        EXPECT_EQ(label->pixmap().devicePixelRatio(), 2.0);
+        EXPECT_EQ(label->pixmap().toImage().convertToFormat(large.format()), large);
+    }
 }
 
 } // namespace
