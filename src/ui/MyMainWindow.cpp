@@ -4,12 +4,15 @@
 #include "desktop/DragReportKind.h"
 #include "desktop/WidgetUnits.h"
 #include "snapshots/Model.h"
+#include "ui/ButtonNames.h"
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMoveEvent>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -109,8 +112,16 @@ void MyMainWindow::KeepDockedEdge(Shape shape)
 
 bool MyMainWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+    if (event->type() == QEvent::Show) {
+        // The native window is made anew when the window flags change; a filter is installed
+        // once per object.
+        if (QWindow* native = windowHandle())
+            native->installEventFilter(this);
+        ButtonNames::Follow(this);
         ShowSharpPictures();
+    } else if (event->type() == QEvent::ScreenChangeInternal) {
+        ShowSharpPictures();
+    }
     return QMainWindow::event(event);
 }
 
@@ -149,6 +160,20 @@ void MyMainWindow::moveEvent(QMoveEvent* event)
     if (q != pos())
         move(q);
     event->accept();
+}
+
+bool MyMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || watched != windowHandle())
+        return QMainWindow::eventFilter(watched, event);
+    const Shape shape = Model::Instance().GetShape();
+    const bool folded = shape == ShapeTabTop || shape == ShapeTabBottom || shape == ShapeTabLeft || shape == ShapeTabRight;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (folded && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        emit UnfoldRequested();
+        return true;
+    }
+    return false;
 }
 
 void MyMainWindow::closeEvent(QCloseEvent* event)

@@ -65,6 +65,8 @@ signals:
     void MouseEnters(QEvent* event);
     /// The mouse left this window.
     void MouseLeaves(QEvent* event);
+    /// Enter or Space was pressed on the folded tab: it unfolds as if the mouse had entered it.
+    void UnfoldRequested();
     /// The hotkey of the Escape key fired.
     void EscPressed();
     /// A hotkey other than Escape fired with matching modifiers; `id` is its virtual-key code.
@@ -79,6 +81,9 @@ protected:
     bool event(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    /// On a folded tab (reached with the window manager's keys) Enter or Space unfolds it, before
+    /// any hidden button that kept the focus could take the key.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     /// Sticks the window to the top, left and right edges of the work area.
     void moveEvent(QMoveEvent* event) override;
     /// Asks "Are you sure you want to exit?"; only Yes (also Escape) lets the window close.
