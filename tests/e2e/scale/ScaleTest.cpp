@@ -1,6 +1,7 @@
 // The real program at scale 1 and 2 (Xft.dpi 192 through the X resources, or QT_SCALE_FACTOR=2) on
-// Xvfb with openbox and a real dock: where the main window starts, how it docks and folds, and where
-// a placement puts another window, all read back from the X server in its own pixels.
+// Xvfb with openbox and a real dock: where the main window starts, how it docks and folds (and
+// unfolds from the keyboard), and where a placement puts another window, all read back from the X
+// server in its own pixels.
 #include "RunningBrivane.h"
 #include "XTestBed.h"
 
@@ -156,6 +157,28 @@ TEST_P(ScaleTest, DockedAtTheRightOrTopTheWindowFoldsIntoATabOnTheScreen)
         EXPECT_TRUE(WaitForGeometry([&](const QRect& g) { return g == before; }))
             << testing::PrintToString(bed->ClientGeometry(main));
     }
+}
+
+// Reached with the window manager's keys (here activated as a pager does), a folded tab unfolds
+// with Enter: the keyboard alone gets the window back.
+TEST_P(ScaleTest, AFoldedTabUnfoldsFromTheKeyboard)
+{
+    const QPoint away = workArea.bottomLeft() + QPoint(10, -10);
+    ASSERT_TRUE(bed->MoveMouse(away));
+    MoveMainWindow(QPoint(100 * f, 30 * f));
+    const QRect full(QPoint(100 * f, workArea.top()), QSize(760, 300) * f);
+    ASSERT_TRUE(WaitForGeometry([&](const QRect& g) { return g == full; }))
+        << testing::PrintToString(bed->ClientGeometry(main));
+    ASSERT_TRUE(bed->MoveMouse(full.center()));
+    ASSERT_TRUE(bed->MoveMouse(away));
+    ASSERT_TRUE(WaitForGeometry([&](const QRect& g) { return g.size() == QSize(100, 20) * f; }))
+        << testing::PrintToString(bed->ClientGeometry(main));
+
+    bed->Activate(main);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == main; }, 10000));
+    ASSERT_TRUE(bed->Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitForGeometry([&](const QRect& g) { return g == full; }))
+        << testing::PrintToString(bed->ClientGeometry(main));
 }
 
 // The placement commands work in the desktop's own pixels whatever the widgets' scale.
