@@ -273,7 +273,8 @@ TEST_F(SettingsDialogKeysTest, ButtonsWithoutTextAreNamedAndTheChangeButtonsSayW
     EXPECT_EQ(change->text(QAccessible::Description), "Change the key that sends the window left");
 }
 
-// The website button's text takes the theme's colour: on a dark theme it is light.
+// The website button's text (and the version line's) takes the theme's colour: on a dark theme it
+// is light. A style sheet on them once fixed it to black.
 TEST(WebsiteButtonTest, ItsTextIsReadableOnADarkTheme)
 {
     QDialogSettings dialog;
@@ -296,6 +297,8 @@ TEST(WebsiteButtonTest, ItsTextIsReadableOnADarkTheme)
     const QRect text(40, 0, image.width() - 40, image.height());
     EXPECT_GT(PixelsNear(image, QColor(235, 235, 235), text), 40);
     EXPECT_LT(PixelsNear(image, Qt::black, text), 10);
+    // So is the version line below it.
+    EXPECT_EQ(ui.labelVersionInfo->palette().color(QPalette::WindowText), QColor(235, 235, 235));
 }
 
 } // namespace
