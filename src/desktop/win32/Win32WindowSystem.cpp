@@ -388,13 +388,13 @@ void Win32WindowSystem::HandleWinEvent(DWORD event, HWND hwnd, LONG idObject, LO
     RECT r;
     const bool located = ::GetWindowRect(hwnd, &r);
     const WindowHandle window = FromHwnd(hwnd);
-    Win32DragTracker::Kind kind = Win32DragTracker::kNone;
+    Win32DragTracker::Report report;
     if (event == EVENT_SYSTEM_MOVESIZESTART && located)
-        kind = drags.Begin(window, FromRect(r));
+        report = drags.Begin(window, FromRect(r));
     else if (event == EVENT_OBJECT_LOCATIONCHANGE && located)
-        kind = drags.Step(window, FromRect(r));
+        report = drags.Step(window, FromRect(r));
     else if (event == EVENT_SYSTEM_MOVESIZEEND)
-        kind = drags.End(window);
-    if (kind != Win32DragTracker::kNone)
-        emit HookReport(kind, ResizingInfo{located ? FromRect(r) : PlatformRect(), window});
+        report = drags.End(window);
+    if (report)
+        emit HookReport(*report, ResizingInfo{located ? FromRect(r) : PlatformRect(), window});
 }
