@@ -54,7 +54,7 @@ echo "windows-test: Wine prefix ready in $((SECONDS - start)) s on $DISPLAY"
 # The cases of a GoogleTest program, one "Suite.Name" a line (parameterised ones included).
 list_cases() {
   local exe=$1 listing=$2
-  QT_QPA_PLATFORM=offscreen timeout -k 10 120 wine "$exe" --gtest_list_tests > "$listing" 2>&1 || return 1
+  timeout -k 10 120 wine "$exe" --gtest_list_tests > "$listing" 2>&1 || return 1
   tr -d '\r' < "$listing" | awk '
     /^[^ ]/ { suite = $1; next }
     /^  [^ ]/ { print suite $1 }'
@@ -62,10 +62,12 @@ list_cases() {
 
 total_passed=0 total_failed=0 total_skipped=0
 failed_programs=()
-# Runs every case of one program with the given Qt platform. A case passes when it exits 0 and its
+# Runs every case of one program. (Wine hands no QT_ variable to Windows programs: the unit tests
+# run offscreen by their own default, the backend's tests choose Qt's Windows platform themselves.)
+# A case passes when it exits 0 and its
 # output says that one test ran and passed (or skipped itself, with its reason in the log).
 run_program() {
-  local platform=$1 exe=$2 name
+  local exe=$1 name
   name=$(basename "$exe" .exe)
   local out="$results/$name" begin=$SECONDS passed=0 failed=0 skipped=0
   mkdir -p "$out"
@@ -81,7 +83,7 @@ run_program() {
   while IFS= read -r test; do
     log="$out/${test//\//_}.log"
     code=0
-    QT_QPA_PLATFORM=$platform timeout -k 10 "$case_timeout" wine "$exe" --gtest_filter="$test" \
+    timeout -k 10 "$case_timeout" wine "$exe" --gtest_filter="$test" \
       > "$log" 2>&1 < /dev/null || code=$?
     if [ "$code" -eq 0 ] && grep -q '^\[  SKIPPED \] 1 test' "$log"; then
       skipped=$((skipped + 1))
@@ -110,10 +112,9 @@ run_program() {
 mapfile -t unit < <(find "$dir/tests/unit" -name '*.exe' | sort)
 [ ${#unit[@]} -gt 0 ] || { echo "windows-test: no unit test programs in $dir/tests/unit" >&2; exit 1; }
 for exe in "${unit[@]}"; do
-  run_program offscreen "$exe"
+  run_program "$exe"
 done
-# The backend's own windows must be real Win32 windows.
-run_program windows "$dir/tests/win32/win32_backend_tests.exe"
+run_program "$dir/tests/win32/win32_backend_tests.exe"
 
 echo "windows-test: $total_passed passed, $total_failed failed, $total_skipped skipped in $SECONDS s"
 if [ ${#failed_programs[@]} -gt 0 ]; then
