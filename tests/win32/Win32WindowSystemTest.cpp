@@ -1,6 +1,7 @@
 // The Win32 backend on real windows of another process (brivane-win32-testwindow), under Wine on
 // a private X server or on Windows itself.
 #include "TestWindowProcess.h"
+#include "desktop/DragReportKind.h"
 #include "desktop/win32/Win32WindowSystem.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -289,6 +291,57 @@ TEST_F(Win32WindowSystemTest, ReadsThePointer)
         ASSERT_TRUE(SetCursorPos(p.x(), p.y()));
         EXPECT_TRUE(QTest::qWaitFor([&] { return ws.CursorPosition() == p; }, 10000)) << p.x() << "," << p.y();
     }
+}
+
+TEST_F(Win32WindowSystemTest, ReportsADragOfAnotherProcesssWindowFromItsWinEvents)
+{
+    TestWindowProcess program(TestWindowProcess::UniqueClassName());
+    const HWND hwnd = program.MainWindow();
+    ASSERT_TRUE(hwnd);
+    ASSERT_TRUE(ws.SetWindowPos(Handle(hwnd), kInsertAfterTop, 200, 100, 300, 200));
+    ASSERT_TRUE(ws.InstallDragWatcher());
+    EXPECT_TRUE(ws.InstallDragWatcher()); // once is enough; asking again keeps the watch
+
+    struct Report
+    {
+        int kind;
+        ResizingInfo info;
+    };
+    std::vector<Report> reports;
+    QObject::connect(&ws, &WindowSystem::HookReport,
+                     [&](int kind, const ResizingInfo& info) { reports.push_back({kind, info}); });
+    // One step at a time, each awaited: the notifications arrive after the fact, and the window's
+    // rectangle is read when they do. The caret's location change of step 1 is not the window's:
+    // the move is reported with the window's own change in step 2, which comes later by the same way.
+    const struct
+    {
+        int step;
+        int kind;
+        PlatformRect rect;
+    } expected[] = {{0, DragBegins, {200, 100, 500, 300}},
+                    {2, DragMoveStep, {220, 110, 520, 310}},
+                    {3, DragResizeStep, {220, 110, 550, 350}},
+                    {4, DragEnds, {220, 110, 550, 350}}};
+    ASSERT_TRUE(PostMessageW(hwnd, WM_APP + 1, 2, 0)); // before the drag: nothing
+    int step = 0;
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        for (; step <= expected[i].step; ++step)
+            ASSERT_TRUE(PostMessageW(hwnd, WM_APP + 1, WPARAM(step), 0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reports.size() > i; }, 30000));
+        ASSERT_EQ(reports.size(), i + 1);
+        EXPECT_EQ(reports[i].kind, expected[i].kind);
+        EXPECT_EQ(reports[i].info.rect, expected[i].rect);
+        EXPECT_EQ(reports[i].info.hwnd, Handle(hwnd));
+    }
+    // A location change after the end belongs to no drag; the next start begins a new one.
+    ASSERT_TRUE(PostMessageW(hwnd, WM_APP + 1, 1, 0));
+    ASSERT_TRUE(PostMessageW(hwnd, WM_APP + 1, 2, 0));
+    ASSERT_TRUE(PostMessageW(hwnd, WM_APP + 1, 0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.size() > std::size(expected); }, 30000));
+    EXPECT_EQ(reports.size(), std::size(expected) + 1);
+    EXPECT_EQ(reports.back().kind, DragBegins);
+    EXPECT_EQ(reports.back().info.rect, (PlatformRect{240, 120, 570, 360}));
 }
 
 TEST_F(Win32WindowSystemTest, HotkeysTypedOnTheXServerArriveOnceEach)
