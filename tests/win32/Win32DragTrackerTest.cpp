@@ -1,5 +1,5 @@
-// Drag reports from the system's move/size notifications. Wine sends none of these notifications
-// to other processes, so the sequences are fed here directly.
+// Drag reports from the system's move/size notifications: the sequences a real move/size loop
+// makes, fed directly (Wine's own loop sends none of these notifications).
 #include "desktop/win32/Win32DragTracker.h"
 
 #include <gtest/gtest.h>
