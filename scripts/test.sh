@@ -3,7 +3,7 @@
 # every test (unit tests on the fake desktop, end-to-end tests on their own X servers). Then it
 # cross-builds for Windows and runs the Windows tests under Wine (the toolchain is cached outside
 # the checkout and built when missing, about 15 minutes on 2 cores; the build about 7 minutes, the
-# Wine run about 2); BRIVANE_WINDOWS=0 leaves the Windows part out.
+# Wine run 2 to 3); BRIVANE_WINDOWS=0 leaves the Windows part out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
