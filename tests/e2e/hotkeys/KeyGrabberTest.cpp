@@ -59,8 +59,9 @@ protected:
             client, xcb_grab_key_checked(client, 0, bed.Root(), mask, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
         if (error)
             return false;
+        // A round trip: the key is free again for other clients once this returns.
         xcb_ungrab_key(client, keycode, bed.Root(), mask);
-        xcb_flush(client);
+        free(xcb_get_input_focus_reply(client, xcb_get_input_focus(client), nullptr));
         return true;
     }
     /// Why a test of these Ctrl+Alt keys cannot run here: the window manager holds one of them
