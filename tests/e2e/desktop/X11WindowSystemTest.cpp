@@ -40,6 +40,21 @@ protected:
     int StackIndex(WindowHandle w) { return desktop->TopLevelWindows().indexOf(w); }
 };
 
+// The room the window manager's own panels leave on `monitor` beside a dock on `dockEdge` of
+// `dockMonitor`, as far as its one work-area rectangle for the whole root can show them. A dock on
+// the shorter monitor's bottom reserves more from the root's bottom than a panel along it there,
+// which the rectangle then hides; icewm adds a dock along the top of one monitor to its work area's
+// height, which then reaches past the root's bottom and shows no panel there.
+QRect PanelFreeBesideDock(XTestBed& bed, int monitor, Qt::Edge dockEdge, int dockMonitor)
+{
+    QRect free = bed.PanelFreeArea(monitor);
+    const bool hiddenBelow = (dockEdge == Qt::BottomEdge && dockMonitor == 1 && monitor == 0) ||
+                             (dockEdge == Qt::TopEdge && dockMonitor == 1 && bed.WindowManager() == "icewm");
+    if (hiddenBelow)
+        free.setBottom(bed.Monitors()[monitor].bottom());
+    return free;
+}
+
 class X11TwoMonitorTest : public X11DesktopTest
 {
 protected:
@@ -336,13 +351,14 @@ TEST_F(X11TwoMonitorTest, ScreensWorkAreasAndPicture)
     const QVector<ScreenInfo> screens = desktop->Screens();
     ASSERT_EQ(screens.size(), 2);
     EXPECT_EQ(screens[0].geometry, QRect(0, 0, 1920, 1080));
-    EXPECT_EQ(screens[0].available, QRect(0, 0, 1920, 1080 - 32)); // the dock's 32 pixels
+    // The dock's 32 pixels, and what the window manager's own panels take.
+    EXPECT_EQ(screens[0].available, QRect(0, 0, 1920, 1080 - 32) & bed->PanelFreeArea(0));
     EXPECT_EQ(screens[1].geometry, QRect(1920, 0, 1280, 1024));
-    EXPECT_EQ(screens[1].available, QRect(1920, 0, 1280, 1024)); // the dock's band misses it
+    EXPECT_EQ(screens[1].available, bed->PanelFreeArea(1)); // the dock's band misses it
     EXPECT_EQ(desktop->PrimaryScreen(), 0);
 
     EXPECT_EQ(ScreenAt(QPoint(2000, 500)).index, 1);
-    EXPECT_EQ(ScreenAt(QPoint(2000, 500)).available, QRect(1920, 0, 1280, 1024));
+    EXPECT_EQ(ScreenAt(QPoint(2000, 500)).available, bed->PanelFreeArea(1));
     EXPECT_EQ(ScreenAt(QPoint(100, 100)).index, 0);
     EXPECT_EQ(ScreenAt(QPoint(2500, 1050)).index, 0); // below the second monitor: the primary
 
@@ -378,29 +394,33 @@ TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
         {Qt::RightEdge, 0, QRect(0, 0, 1888, 1080), whole1},
         {Qt::RightEdge, 1, whole0, QRect(1920, 0, 1248, 1024)},
     };
+    // The window manager's own panels (a task bar) keep their room beside each dock.
+    const QRect free0 = bed->PanelFreeArea(0), free1 = bed->PanelFreeArea(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "edge " << c.edge << ", monitor " << c.monitor);
+        const QRect available0 = c.available0 & PanelFreeBesideDock(*bed, 0, c.edge, c.monitor),
+                    available1 = c.available1 & PanelFreeBesideDock(*bed, 1, c.edge, c.monitor);
         qint64 pid = 0;
         const xcb_window_t dock = bed->StartDock(c.edge, c.monitor, 32, &pid);
         ASSERT_NE(dock, 0u);
         // The window manager's notices of the dock may still be on their way: wait for them.
-        bed->WaitUntil([&] { return desktop->Screens().value(0).available == c.available0 &&
-                                    desktop->Screens().value(1).available == c.available1; }, 3000);
+        bed->WaitUntil([&] { return desktop->Screens().value(0).available == available0 &&
+                                    desktop->Screens().value(1).available == available1; }, 3000);
         const QVector<ScreenInfo> screens = desktop->Screens();
         ASSERT_EQ(screens.size(), 2);
         EXPECT_EQ(screens[0].geometry, whole0);
         EXPECT_EQ(screens[1].geometry, whole1);
-        EXPECT_EQ(screens[0].available, c.available0);
-        EXPECT_EQ(screens[1].available, c.available1);
+        EXPECT_EQ(screens[0].available, available0);
+        EXPECT_EQ(screens[1].available, available1);
         bed->Kill(pid);
         ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
     }
-    bed->WaitUntil([&] { return desktop->Screens().value(0).available == whole0 &&
-                                desktop->Screens().value(1).available == whole1; }, 3000);
+    bed->WaitUntil([&] { return desktop->Screens().value(0).available == free0 &&
+                                desktop->Screens().value(1).available == free1; }, 3000);
     const QVector<ScreenInfo> undocked = desktop->Screens();
     ASSERT_EQ(undocked.size(), 2);
-    EXPECT_EQ(undocked[0].available, whole0);
-    EXPECT_EQ(undocked[1].available, whole1);
+    EXPECT_EQ(undocked[0].available, free0);
+    EXPECT_EQ(undocked[1].available, free1);
 }
 
 TEST_F(X11DesktopTest, TheTestBedsDockReservesTheBottomOfEitherMonitor)
@@ -421,11 +441,46 @@ TEST_F(X11DesktopTest, TheTestBedsDockReservesTheBottomOfEitherMonitor)
         options.dock = true;
         options.dockMonitor = c.dockMonitor;
         StartDesktop(options);
+        const QRect available0 = c.available0 & PanelFreeBesideDock(*bed, 0, Qt::BottomEdge, c.dockMonitor),
+                    available1 = c.available1 & PanelFreeBesideDock(*bed, 1, Qt::BottomEdge, c.dockMonitor);
         const QVector<ScreenInfo> screens = desktop->Screens();
         ASSERT_EQ(screens.size(), 2);
-        EXPECT_EQ(screens[0].available, c.available0);
-        EXPECT_EQ(screens[1].available, c.available1);
-        EXPECT_EQ(ScreenAt(QPoint(2500, 500)).available, c.available1);
+        EXPECT_EQ(screens[0].available, available0);
+        EXPECT_EQ(screens[1].available, available1);
+        EXPECT_EQ(ScreenAt(QPoint(2500, 500)).available, available1);
+    }
+}
+
+TEST_F(X11DesktopTest, TheWorkAreaIsWhereTheWindowManagerMaximisesAWindow)
+{
+    // The window manager's own panels (a task bar outside the client list, a tool bar only its
+    // work area tells of) and our docks: a maximised window fills exactly the room they leave,
+    // and that is the work area. Docks come and go while the window stays maximised.
+    const xcb_window_t window = bed->StartTestClient(QStringLiteral("Maximised"));
+    ASSERT_NE(window, 0u);
+    bed->SetMaximized(window, true);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->State(window).maximized; }));
+    // What a maximised frame covers: some window managers (icewm) push its side borders past the
+    // edges of the room, so that the title bar and the window meet them.
+    const auto covered = [&] {
+        const QRect frame = bed->FrameGeometry(window);
+        const int border = bed->Cardinals(window, "_NET_FRAME_EXTENTS").value(0);
+        const QRect inner = frame.adjusted(border, border, -border, -border);
+        return inner.top() == desktop->Screens().value(0).available.top() ? inner : frame;
+    };
+    const auto agree = [&] { return desktop->Screens().value(0).available == covered(); };
+    EXPECT_TRUE(bed->WaitUntil(agree, 5000));
+    EXPECT_EQ(desktop->Screens().value(0).available, covered()) << "without a dock";
+    for (const Qt::Edge edge : {Qt::TopEdge, Qt::RightEdge}) {
+        SCOPED_TRACE(testing::Message() << "dock on edge " << edge);
+        qint64 pid = 0;
+        const xcb_window_t dock = bed->StartDock(edge, 0, 40, &pid);
+        ASSERT_NE(dock, 0u);
+        EXPECT_TRUE(bed->WaitUntil(agree, 5000));
+        EXPECT_EQ(desktop->Screens().value(0).available, covered());
+        EXPECT_NE(desktop->Screens().value(0).available, bed->PanelFreeArea(0));
+        bed->Kill(pid);
+        ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
     }
 }
 
@@ -488,22 +543,22 @@ TEST_F(X11DesktopTest, ScreensFollowADockThatChangesItsStrut)
     XTestBed::Options options;
     options.twoMonitors = true;
     StartDesktop(options);
-    const QRect whole0(0, 0, 1920, 1080), whole1(1920, 0, 1280, 1024);
+    const QRect whole0 = bed->PanelFreeArea(0), whole1 = bed->PanelFreeArea(1);
     ASSERT_EQ(desktop->Screens().value(0).available, whole0);
     qint64 pid = 0;
     const xcb_window_t dock = bed->StartDock(Qt::BottomEdge, 0, 32, &pid);
     ASSERT_NE(dock, 0u);
     // The window manager's notices of the new dock may still be on their way: wait for them.
-    bed->WaitUntil([&] { return desktop->Screens().value(0).available == QRect(0, 0, 1920, 1048); }, 3000);
-    EXPECT_EQ(desktop->Screens().value(0).available, QRect(0, 0, 1920, 1048));
+    bed->WaitUntil([&] { return desktop->Screens().value(0).available == (QRect(0, 0, 1920, 1048) & whole0); }, 3000);
+    EXPECT_EQ(desktop->Screens().value(0).available, QRect(0, 0, 1920, 1048) & whole0);
     // Another client changes the dock's strut; the cached work area follows.
     xcb_connection_t* c = bed->Connection();
     const quint32 strut[12] = {0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 1919};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, dock, bed->Atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32,
                         12, strut);
     bed->Sync();
-    bed->WaitUntil([&] { return desktop->Screens().value(0).available == QRect(0, 0, 1920, 980); }, 3000);
-    EXPECT_EQ(desktop->Screens().value(0).available, QRect(0, 0, 1920, 980));
+    bed->WaitUntil([&] { return desktop->Screens().value(0).available == (QRect(0, 0, 1920, 980) & whole0); }, 3000);
+    EXPECT_EQ(desktop->Screens().value(0).available, QRect(0, 0, 1920, 980) & whole0);
     EXPECT_EQ(desktop->Screens().value(1).available, whole1);
     bed->Kill(pid);
     ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
