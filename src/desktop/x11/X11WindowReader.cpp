@@ -10,6 +10,7 @@
 
 #include <xcb/res.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -185,6 +186,7 @@ void X11WindowReader::Observe(const xcb_generic_event_t* event)
     }
     case XCB_DESTROY_NOTIFY:
         normalRects.remove(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+        frames.remove(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
         break;
     default:
         break;
@@ -199,14 +201,65 @@ void X11WindowReader::StoreClients(const QVector<quint32>& list)
 
 QVector<WindowHandle> X11WindowReader::TopLevelWindows()
 {
-    // The window manager's list runs bottom to top.
-    const QVector<quint32> bottomFirst =
-        X11Cardinals(ListRequest(connection, root, atoms[NetClientListStacking]).get());
+    // The root's children run bottom to top; each client ranks by its frame among them.
+    X11TreeRequest tree(connection, root);
+    X11PropertyRequest list = ListRequest(connection, root, atoms[NetClientList]);
+    if (!tree)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    QHash<xcb_window_t, int> topLevels;
+    topLevels.reserve(count);
+    for (int i = 0; i < count; ++i)
+        topLevels.insert(children[i], i);
+    StoreClients(X11Cardinals(list.get()));
+    FindFrames(clients, topLevels);
+    QVector<QPair<int, WindowHandle>> ranked;
+    ranked.reserve(clients.size());
+    for (quint32 client : clients) {
+        const auto frame = topLevels.constFind(frames.value(client));
+        if (frame != topLevels.constEnd())
+            ranked.append(qMakePair(-*frame, WindowHandle(client)));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QVector<WindowHandle> topFirst;
-    topFirst.reserve(bottomFirst.size());
-    for (int i = bottomFirst.size() - 1; i >= 0; --i)
-        topFirst.append(bottomFirst[i]);
+    topFirst.reserve(ranked.size());
+    for (const auto& r : ranked)
+        topFirst.append(r.second);
     return topFirst;
+}
+
+void X11WindowReader::FindFrames(const QVector<quint32>& list, const QHash<xcb_window_t, int>& topLevels)
+{
+    // Frames stay while the window manager runs: only new clients (or all, after it was replaced) walk up.
+    QVector<QPair<xcb_window_t, xcb_window_t>> walking; // (client, window reached so far)
+    for (quint32 client : list) {
+        if (!topLevels.contains(frames.value(client)))
+            walking.append(qMakePair(xcb_window_t(client), xcb_window_t(client)));
+    }
+    for (int depth = 0; depth < 8 && !walking.isEmpty(); ++depth) {
+        std::vector<X11TreeRequest> trees;
+        trees.reserve(size_t(walking.size()));
+        for (const auto& w : walking)
+            trees.emplace_back(connection, w.second);
+        QVector<QPair<xcb_window_t, xcb_window_t>> next;
+        for (int i = 0; i < walking.size(); ++i) {
+            xcb_query_tree_reply_t* tree = trees[size_t(i)].get();
+            if (!tree || tree->parent == XCB_WINDOW_NONE)
+                continue; // gone
+            if (tree->parent == root)
+                frames.insert(walking[i].first, walking[i].second);
+            else
+                next.append(qMakePair(walking[i].first, xcb_window_t(tree->parent)));
+        }
+        walking = next;
+    }
+}
+
+QVector<quint32> X11WindowReader::States(xcb_window_t window)
+{
+    return window == 0 ? QVector<quint32>() : X11Cardinals(StateRequest(connection, window, atoms).get());
 }
 
 bool X11WindowReader::IsManaged(xcb_window_t window)
@@ -244,7 +297,8 @@ bool X11WindowReader::OuterRect(xcb_window_t window, PlatformRect& rect, X11Exte
 
 quint32 X11WindowReader::ShowStateOf(const QVector<quint32>& state) const
 {
-    if (state.contains(atoms[NetWmStateHidden]))
+    // Some window managers mark a shaded window hidden as well; it still shows its title bar.
+    if (state.contains(atoms[NetWmStateHidden]) && !state.contains(atoms[NetWmStateShaded]))
         return kShowMinimized;
     if (state.contains(atoms[NetWmStateMaximizedVert]) && state.contains(atoms[NetWmStateMaximizedHorz]))
         return kShowMaximized;

@@ -23,6 +23,7 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include <unistd.h>
 
@@ -209,6 +210,11 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
     ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == other; }));
     const QRect normal = bed->FrameGeometry(w);
 
+    // Mutter ignores both the state message and the mapping of a minimised client: it brings back
+    // only what it activates. Fluxbox obeys the state message but then activates the window on the
+    // map request that follows it. There the window leaving the minimised state takes the focus.
+    const bool activatesToUnminimise =
+        bed->WindowManager() == QLatin1String("mutter") || bed->WindowManager() == QLatin1String("fluxbox");
     struct Step
     {
         quint32 command, state;
@@ -217,6 +223,7 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
                           {kShowMinimized, kShowMinimized}, {kShowNormal, kShowNormal}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.command);
+        const bool wasMinimized = bed->State(w).hidden;
         EXPECT_TRUE(desktop->ShowWindow(w, s.command));
         WindowPlacement placement;
         ASSERT_TRUE(desktop->GetWindowPlacement(w, placement));
@@ -227,15 +234,77 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
         }
         EXPECT_TRUE(desktop->IsWindowVisible(w));
         EXPECT_TRUE(IsManagedWindow(w));
-        // Openbox may pass through "no active window" while it iconifies; what counts is that the
-        // focus ends with the other window, never with the one we changed.
-        EXPECT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == other; }, 3000))
+        if (activatesToUnminimise && wasMinimized && s.state != kShowMinimized) {
+            EXPECT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == w; }, 3000));
+            bed->Activate(other);
+            ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == other; }));
+            continue;
+        }
+        // Openbox may pass through "no active window" while it iconifies, and fluxbox gives the
+        // focus to a window of its own: what counts is that no other client gets it, least of all
+        // the one we changed.
+        EXPECT_TRUE(bed->WaitUntil(
+            [&] {
+                const xcb_window_t active = bed->ActiveWindow();
+                return active == other || (active != w && !bed->StackingTopFirst().contains(active));
+            },
+            3000))
             << "active: " << bed->ActiveWindow();
     }
     // Leaving a minimised maximised window reports the state before the window manager has
     // given the frame its normal size back: wait for the frame, then compare.
     bed->WaitUntil([&] { return bed->FrameGeometry(w) == normal; }, 3000);
     EXPECT_EQ(bed->FrameGeometry(w), normal);
+}
+
+TEST_F(X11DesktopTest, HalfMaximisedFullscreenAndShadedWindowsLeaveTheirStateToBePlaced)
+{
+    // Edge tiling leaves a window maximised in one direction only: it counts as normal, and like a
+    // fullscreen or shaded one it must leave that state, or the window manager holds the frame.
+    struct Case
+    {
+        const char* first;
+        const char* second; // nullptr: one state
+    };
+    const Case cases[] = {
+        {"_NET_WM_STATE_MAXIMIZED_VERT", nullptr},
+        {"_NET_WM_STATE_MAXIMIZED_HORZ", nullptr},
+        {"_NET_WM_STATE_FULLSCREEN", nullptr},
+        {"_NET_WM_STATE_SHADED", nullptr},
+    };
+    const PlatformRect target{200, 150, 900, 650};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        if (!bed->Supports(c.first)) {
+            std::cout << "skipped: " << bed->WindowManager().toStdString() << " does not support " << c.first << std::endl;
+            continue;
+        }
+        const xcb_window_t w = bed->StartTestClient(QString::fromLatin1(c.first));
+        ASSERT_NE(w, 0u);
+        const xcb_atom_t state = bed->Atom(c.first);
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = w;
+        m.type = bed->Atom("_NET_WM_STATE");
+        m.data.data32[0] = 1; // add
+        m.data.data32[1] = state;
+        m.data.data32[3] = 2; // from a pager
+        xcb_send_event(bed->Connection(), 0, bed->Root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(bed->Connection());
+        if (!bed->WaitUntil([&] { return bed->Cardinals(w, "_NET_WM_STATE").contains(state); }, 3000)) {
+            std::cout << "skipped: " << bed->WindowManager().toStdString() << " does not set " << c.first
+                      << " on this client" << std::endl;
+            continue;
+        }
+        EXPECT_EQ(Window(w).GetShowState(), kShowNormal);
+        EXPECT_TRUE(PlaceWindow(w, target, kInsertAfterTop));
+        EXPECT_FALSE(bed->Cardinals(w, "_NET_WM_STATE").contains(state));
+        EXPECT_EQ(bed->FrameGeometry(w), QRect(200, 150, 700, 500));
+        EXPECT_EQ(Rect(w), target);
+    }
 }
 
 TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
