@@ -119,6 +119,19 @@ X11PropertyRequest StateRequest(xcb_connection_t* c, xcb_window_t w, const X11At
     return X11PropertyRequest(c, uint8_t(0), w, a[NetWmState], xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), 0u, 64u);
 }
 
+X11PropertyRequest DesktopRequest(xcb_connection_t* c, xcb_window_t w, xcb_atom_t desktop)
+{
+    return X11PropertyRequest(c, uint8_t(0), w, desktop, xcb_atom_t(XCB_ATOM_CARDINAL), 0u, 1u);
+}
+
+// `_NET_WM_DESKTOP` of a window against `_NET_CURRENT_DESKTOP`: either missing, or the window on
+// every desktop (0xFFFFFFFF), counts as shown.
+bool OnDesktop(const QVector<quint32>& window, const QVector<quint32>& current)
+{
+    constexpr quint32 kAllDesktops = 0xFFFFFFFF;
+    return window.isEmpty() || current.isEmpty() || window.first() == kAllDesktops || window.first() == current.first();
+}
+
 X11PropertyRequest ListRequest(xcb_connection_t* c, xcb_window_t root, xcb_atom_t list)
 {
     return X11PropertyRequest(c, uint8_t(0), root, list, xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), 0u, kMaxListLength);
@@ -273,6 +286,13 @@ bool X11WindowReader::IsManaged(xcb_window_t window)
     return clients.contains(window);
 }
 
+bool X11WindowReader::IsOnCurrentDesktop(xcb_window_t window)
+{
+    X11PropertyRequest desktop = DesktopRequest(connection, window, atoms[NetWmDesktop]);
+    X11PropertyRequest current = DesktopRequest(connection, root, atoms[NetCurrentDesktop]);
+    return OnDesktop(X11Cardinals(desktop.get()), X11Cardinals(current.get()));
+}
+
 QString X11WindowReader::Title(xcb_window_t window)
 {
     return window == 0 ? QString() : TitleRequests(connection, window, atoms).Read(atoms);
@@ -375,8 +395,10 @@ QVector<WindowDescription> X11WindowReader::Describe(const QVector<WindowHandle>
         RectRequests rect;
         X11PropertyRequest state;
         PidRequests pid;
+        X11PropertyRequest desktop;
     };
     X11PropertyRequest clientList = ListRequest(connection, root, atoms[NetClientList]);
+    X11PropertyRequest currentDesktop = DesktopRequest(connection, root, atoms[NetCurrentDesktop]);
     std::vector<std::unique_ptr<Requests>> requests;
     requests.reserve(size_t(windows.size()));
     for (WindowHandle w : windows) {
@@ -387,9 +409,11 @@ QVector<WindowDescription> X11WindowReader::Describe(const QVector<WindowHandle>
                                              ClassRequests(connection, window, atoms),
                                              RectRequests(connection, window, root, atoms),
                                              StateRequest(connection, window, atoms),
-                                             PidRequests(connection, window, atoms, hasResources)}));
+                                             PidRequests(connection, window, atoms, hasResources),
+                                             DesktopRequest(connection, window, atoms[NetWmDesktop])}));
     }
     StoreClients(X11Cardinals(clientList.get()));
+    const QVector<quint32> current = X11Cardinals(currentDesktop.get());
 
     QVector<WindowDescription> descriptions;
     descriptions.reserve(windows.size());
@@ -399,7 +423,7 @@ QVector<WindowDescription> X11WindowReader::Describe(const QVector<WindowHandle>
         d.placement.length = WindowPlacement::kLength;
         if (Requests* r = requests[size_t(i)].get()) {
             const xcb_window_t window = xcb_window_t(d.handle);
-            d.visible = clients.contains(window);
+            d.visible = clients.contains(window) && OnDesktop(X11Cardinals(r->desktop.get()), current);
             d.title = r->title.Read(atoms);
             d.className = r->className.Read(atoms);
             X11Extents frame, shadow;

@@ -39,6 +39,9 @@ public:
     /// Whether the window manager manages the window (minimised or not). Answered from the client
     /// list the server last announced, read again only when it changed.
     bool IsManaged(xcb_window_t window);
+    /// Whether the window shows on the current workspace: it is on it, on all of them (sticky), or
+    /// the window manager has no workspaces. Windows on other workspaces are left alone.
+    bool IsOnCurrentDesktop(xcb_window_t window);
     QString Title(xcb_window_t window);
     QString ClassName(xcb_window_t window);
     /// The rectangle the user sees, with the extents it was computed from. False when gone.

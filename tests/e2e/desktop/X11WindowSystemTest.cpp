@@ -39,6 +39,24 @@ protected:
     }
     // Index of a window in the backend's enumeration, -1 when absent.
     int StackIndex(WindowHandle w) { return desktop->TopLevelWindows().indexOf(w); }
+    // A request to the window manager as a pager sends it (to the root, about `window`).
+    void AskWindowManager(xcb_window_t window, const char* type, quint32 d0, quint32 d1 = 0, quint32 d2 = 0,
+                          quint32 d3 = 0)
+    {
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = window;
+        m.type = bed->Atom(type);
+        m.data.data32[0] = d0;
+        m.data.data32[1] = d1;
+        m.data.data32[2] = d2;
+        m.data.data32[3] = d3;
+        xcb_send_event(bed->Connection(), 0, bed->Root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(bed->Connection());
+    }
 };
 
 class X11TwoMonitorTest : public X11DesktopTest
@@ -251,9 +269,7 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
             3000))
             << "active: " << bed->ActiveWindow();
     }
-    // Leaving a minimised maximised window reports the state before the window manager has
-    // given the frame its normal size back: wait for the frame, then compare.
-    bed->WaitUntil([&] { return bed->FrameGeometry(w) == normal; }, 3000);
+    // Leaving a minimised maximised window returns once the frame has its normal size back.
     EXPECT_EQ(bed->FrameGeometry(w), normal);
 }
 
@@ -264,13 +280,12 @@ TEST_F(X11DesktopTest, HalfMaximisedFullscreenAndShadedWindowsLeaveTheirStateToB
     struct Case
     {
         const char* first;
-        const char* second; // nullptr: one state
     };
     const Case cases[] = {
-        {"_NET_WM_STATE_MAXIMIZED_VERT", nullptr},
-        {"_NET_WM_STATE_MAXIMIZED_HORZ", nullptr},
-        {"_NET_WM_STATE_FULLSCREEN", nullptr},
-        {"_NET_WM_STATE_SHADED", nullptr},
+        {"_NET_WM_STATE_MAXIMIZED_VERT"},
+        {"_NET_WM_STATE_MAXIMIZED_HORZ"},
+        {"_NET_WM_STATE_FULLSCREEN"},
+        {"_NET_WM_STATE_SHADED"},
     };
     const PlatformRect target{200, 150, 900, 650};
     for (const Case& c : cases) {
@@ -282,18 +297,7 @@ TEST_F(X11DesktopTest, HalfMaximisedFullscreenAndShadedWindowsLeaveTheirStateToB
         const xcb_window_t w = bed->StartTestClient(QString::fromLatin1(c.first));
         ASSERT_NE(w, 0u);
         const xcb_atom_t state = bed->Atom(c.first);
-        xcb_client_message_event_t m{};
-        m.response_type = XCB_CLIENT_MESSAGE;
-        m.format = 32;
-        m.window = w;
-        m.type = bed->Atom("_NET_WM_STATE");
-        m.data.data32[0] = 1; // add
-        m.data.data32[1] = state;
-        m.data.data32[3] = 2; // from a pager
-        xcb_send_event(bed->Connection(), 0, bed->Root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&m));
-        xcb_flush(bed->Connection());
+        AskWindowManager(w, "_NET_WM_STATE", 1 /* add */, state, 0, 2 /* from a pager */);
         if (!bed->WaitUntil([&] { return bed->Cardinals(w, "_NET_WM_STATE").contains(state); }, 3000)) {
             std::cout << "skipped: " << bed->WindowManager().toStdString() << " does not set " << c.first
                       << " on this client" << std::endl;
@@ -305,6 +309,42 @@ TEST_F(X11DesktopTest, HalfMaximisedFullscreenAndShadedWindowsLeaveTheirStateToB
         EXPECT_EQ(bed->FrameGeometry(w), QRect(200, 150, 700, 500));
         EXPECT_EQ(Rect(w), target);
     }
+}
+
+TEST_F(X11DesktopTest, OnlyTheCurrentWorkspacesAndStickyWindowsAreManaged)
+{
+    const xcb_window_t here = bed->StartTestClient(QStringLiteral("Here"));
+    const xcb_window_t away = bed->StartTestClient(QStringLiteral("Away"));
+    const xcb_window_t sticky = bed->StartTestClient(QStringLiteral("Sticky"));
+    ASSERT_TRUE(here && away && sticky);
+    // The test bed's openbox has one workspace: ask for a second one as a pager would.
+    const auto desktops = [&] { return bed->Cardinals(bed->Root(), "_NET_NUMBER_OF_DESKTOPS").value(0); };
+    if (desktops() < 2) {
+        AskWindowManager(bed->Root(), "_NET_NUMBER_OF_DESKTOPS", 2);
+        bed->WaitUntil([&] { return desktops() >= 2; }, 3000);
+    }
+    if (desktops() < 2)
+        GTEST_SKIP() << bed->WindowManager().toStdString() << " keeps a single workspace";
+    const quint32 current = bed->Cardinals(bed->Root(), "_NET_CURRENT_DESKTOP").value(0);
+    const quint32 other = current == 0 ? 1 : 0;
+    constexpr quint32 kAll = 0xFFFFFFFF;
+    AskWindowManager(away, "_NET_WM_DESKTOP", other, 2);
+    AskWindowManager(sticky, "_NET_WM_DESKTOP", kAll, 2);
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        return bed->Cardinals(away, "_NET_WM_DESKTOP").value(0) == other &&
+               bed->Cardinals(sticky, "_NET_WM_DESKTOP").value(0) == kAll;
+    }));
+
+    const QVector<WindowHandle> managed = ManagedWindows();
+    EXPECT_TRUE(managed.contains(here));
+    EXPECT_TRUE(managed.contains(sticky));
+    EXPECT_FALSE(managed.contains(away));
+    EXPECT_FALSE(desktop->IsWindowVisible(away));
+    // The batch answers as the single query does.
+    const QVector<WindowDescription> described = desktop->DescribeWindows({here, away, sticky});
+    EXPECT_TRUE(described[0].visible);
+    EXPECT_FALSE(described[1].visible);
+    EXPECT_TRUE(described[2].visible);
 }
 
 TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
