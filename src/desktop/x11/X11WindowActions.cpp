@@ -170,9 +170,9 @@ void X11WindowActions::AwaitWindowManager(xcb_window_t window, const std::functi
     }
 }
 
-void X11WindowActions::Restack(xcb_window_t window, bool below)
+void X11WindowActions::Restack(xcb_window_t window, bool below, bool byMessage)
 {
-    if (Supports(NetRestackWindow)) {
+    if (byMessage) {
         // Without a sibling, Above means the top and Below the bottom; neither activates.
         SendRootMessage(window, NetRestackWindow, kSourcePager, 0, below ? kRestackBelow : kRestackAbove);
         return;
@@ -182,16 +182,16 @@ void X11WindowActions::Restack(xcb_window_t window, bool below)
     xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
 }
 
-void X11WindowActions::ConfirmStacking(xcb_window_t window, bool below)
+void X11WindowActions::ConfirmStacking(xcb_window_t window, bool below, bool byMessage)
 {
     const QVector<WindowHandle> stacking = reader.TopLevelWindows();
-    if (stacking.isEmpty() || (below ? stacking.constLast() : stacking.constFirst()) == window ||
-        !Supports(NetRestackWindow))
+    if (stacking.isEmpty() || (below ? stacking.constLast() : stacking.constFirst()) == window)
         return;
-    // The message changed nothing (or a window of another layer, a dock, stays beyond it): ask
-    // once more as a client would, which changes nothing where the first was obeyed.
-    const uint32_t mode = below ? XCB_STACK_MODE_BELOW : XCB_STACK_MODE_ABOVE;
-    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+    // The way asked first changed nothing (or a window of another layer, a dock, stays beyond it):
+    // once more the other way, which changes nothing where the first was obeyed. Some window
+    // managers ignore the message they advertise; some carry out one they do not, where they
+    // refuse a client's request for a window without the focus.
+    Restack(window, below, !byMessage);
     AwaitWindowManager(window, [] { return false; });
 }
 
@@ -214,11 +214,12 @@ bool X11WindowActions::SetWindowPos(xcb_window_t window, WindowHandle insertAfte
 
     const bool vert = states.contains(atoms[NetWmStateMaximizedVert]);
     const bool horz = states.contains(atoms[NetWmStateMaximizedHorz]);
+    const bool byMessage = Supports(NetRestackWindow);
     if (vert && horz) {
         // A maximised window keeps its frame until it is made normal (`ShowWindow`): only restacked.
-        Restack(window, below);
+        Restack(window, below, byMessage);
         AwaitWindowManager(window, [] { return false; });
-        ConfirmStacking(window, below);
+        ConfirmStacking(window, below, byMessage);
         return !pump.ConnectionBroken();
     }
     // Half-maximised (edge tiling), fullscreen and shaded frames ignore or bend a move: the state
@@ -236,7 +237,7 @@ bool X11WindowActions::SetWindowPos(xcb_window_t window, WindowHandle insertAfte
 
     // Restack first: the window manager handles requests in order, so once the move is done the
     // restack is too.
-    Restack(window, below);
+    Restack(window, below, byMessage);
     // The frame extents change with the state (a window just un-maximised may still publish the
     // maximised ones): when they change while we wait, the request is sent once more with fresh ones.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -267,7 +268,7 @@ bool X11WindowActions::SetWindowPos(xcb_window_t window, WindowHandle insertAfte
         if (gone || !stale)
             break;
     }
-    ConfirmStacking(window, below);
+    ConfirmStacking(window, below, byMessage);
     return !pump.ConnectionBroken();
 }
 
@@ -289,11 +290,15 @@ bool X11WindowActions::ChangeStates(xcb_window_t window, bool on, const QVector<
 void X11WindowActions::Unminimize(xcb_window_t window)
 {
     const auto shown = [&] { return reader.ShowState(window) != kShowMinimized; };
-    // Both ways at once, in this order: where the state message is obeyed, the window comes back
-    // without being activated and the map request then finds it normal and changes nothing; where
-    // it is ignored (EWMH allows that, and most do), mapping the client is ICCCM's way out of the
-    // iconic state. Where either is obeyed, it is obeyed before the window manager's answer.
+    // One way after the other, each only when the one before changed nothing: a window manager that
+    // obeys the state message brings the window back without activating it, while several of them
+    // activate a window whose client asks to be mapped. EWMH lets them ignore the state message, and
+    // most do; mapping the client is ICCCM's way out of the iconic state. Where either is obeyed, it
+    // is obeyed before the window manager's answer, which thus ends the wait for one that ignores it.
     SendRootMessage(window, NetWmState, kStateRemove, atoms[NetWmStateHidden], 0, kSourcePager);
+    AwaitWindowManager(window, shown, [] { return true; });
+    if (shown())
+        return;
     xcb_map_window(connection, window);
     AwaitWindowManager(window, shown, [] { return true; });
     if (shown())

@@ -54,10 +54,12 @@ private:
     /// early when the window is destroyed; gives up after a short time-out.
     void AwaitWindowManager(xcb_window_t window, const std::function<bool()>& done,
                             const std::function<bool()>& settled = {});
-    /// Restacks at the top or the bottom by the message the window manager supports, else by a
-    /// ConfigureRequest; `confirm`: reads the stacking back and falls back when nothing moved.
-    void Restack(xcb_window_t window, bool below);
-    void ConfirmStacking(xcb_window_t window, bool below);
+    /// Restacks at the top or the bottom by `_NET_RESTACK_WINDOW` (`byMessage`, where the window
+    /// manager supports it) or by a ConfigureRequest with a stack mode.
+    void Restack(xcb_window_t window, bool below, bool byMessage);
+    /// Reads the stacking back from the server; where the window is not where it was sent, restacks
+    /// it the other way once.
+    void ConfirmStacking(xcb_window_t window, bool below, bool byMessage);
     /// Brings a minimised window back: `_NET_WM_STATE` without HIDDEN, else mapping the client
     /// (ICCCM's way out of the iconic state), else activating it as a pager does.
     void Unminimize(xcb_window_t window);

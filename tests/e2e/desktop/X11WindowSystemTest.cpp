@@ -190,7 +190,12 @@ TEST_F(X11DesktopTest, PlacedXtermStopsAtItsSizeIncrements)
         SCOPED_TRACE(c.name);
         if (c.maximizedFirst) {
             bed->SetMaximized(term, true);
-            ASSERT_TRUE(bed->WaitUntil([&] { return ToQRect(Rect(term)) == QRect(0, 0, 1920, 1080); }));
+            // Maximised as the window manager does it (icewm's taskbar keeps a band, its borders
+            // lie off the monitor), and read back as the server has it.
+            ASSERT_TRUE(bed->WaitUntil([&] {
+                const QRect r = ToQRect(Rect(term));
+                return bed->State(term).maximized && r.width() >= 1920 && r == bed->FrameGeometry(term);
+            }));
         }
         EXPECT_TRUE(PlaceWindow(term, c.target, kInsertAfterTop));
         const QRect frame = bed->FrameGeometry(term);
@@ -209,9 +214,11 @@ TEST_F(X11DesktopTest, MaximisedWindowIsUnmaximisedThenPlaced)
     const xcb_window_t w = bed->StartTestClient(QStringLiteral("Max"));
     ASSERT_NE(w, 0u);
     bed->SetMaximized(w, true);
-    // The frame and then its extents follow the state.
-    const QRect screen(0, 0, 1920, 1080);
-    ASSERT_TRUE(bed->WaitUntil([&] { return bed->FrameGeometry(w) == screen && ToQRect(Rect(w)) == screen; }));
+    // The frame and then its extents follow the state: the whole monitor, less what a taskbar keeps.
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        const QRect frame = bed->FrameGeometry(w);
+        return bed->State(w).maximized && frame.width() >= 1920 && ToQRect(Rect(w)) == frame;
+    }));
     EXPECT_EQ(Window(w).GetShowState(), kShowMaximized);
 
     EXPECT_TRUE(PlaceWindow(w, PlatformRect{100, 50, 700, 450}, kInsertAfterTop));
@@ -229,10 +236,8 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
     const QRect normal = bed->FrameGeometry(w);
 
     // Mutter ignores both the state message and the mapping of a minimised client: it brings back
-    // only what it activates. Fluxbox obeys the state message but then activates the window on the
-    // map request that follows it. There the window leaving the minimised state takes the focus.
-    const bool activatesToUnminimise =
-        bed->WindowManager() == QLatin1String("mutter") || bed->WindowManager() == QLatin1String("fluxbox");
+    // only what it activates, so there the window leaving the minimised state takes the focus.
+    const bool activatesToUnminimise = bed->WindowManager() == QLatin1String("mutter");
     struct Step
     {
         quint32 command, state;
@@ -361,9 +366,18 @@ TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
     EXPECT_EQ(bed->StackingTopFirst().constLast(), c);
     EXPECT_EQ(bed->FrameGeometry(c), QRect(10, 10, 300, 200));
     ASSERT_TRUE(desktop->SetWindowPos(a, kInsertAfterTop, 400, 10, 300, 200));
-    EXPECT_EQ(bed->StackingTopFirst().constFirst(), a);
+    // Marco advertises no restack message, ignores it, and refuses a client's request to raise a
+    // window without the focus: there only activation raises, which placing must not do.
+    if (bed->WindowManager() != QLatin1String("marco"))
+        EXPECT_EQ(bed->StackingTopFirst().constFirst(), a);
     bed->Sync();
-    EXPECT_EQ(bed->ActiveWindow(), active);
+    // xfwm4 and icewm hand the focus to the window then on top when the focused one is lowered;
+    // what counts everywhere is that raising a window does not activate it.
+    const QString wm = bed->WindowManager();
+    if (wm.startsWith(QLatin1String("xfwm4")) || wm == QLatin1String("icewm"))
+        EXPECT_NE(bed->ActiveWindow(), a);
+    else
+        EXPECT_EQ(bed->ActiveWindow(), active);
 }
 
 TEST_F(X11DesktopTest, LaunchedApplicationAppears)
