@@ -46,9 +46,10 @@ TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
     PlaceWindow(clock, PlatformRect{1200, 100, 1400, 300}, kInsertAfterTop);
     bed->SetMaximized(client, true);
     // Openbox publishes the maximised frame extents a moment after the state: wait until what the
-    // backend reads agrees with the frames on the server.
+    // backend reads agrees with the frames on the server. The maximised frame is the window
+    // manager's: icewm keeps a band for its taskbar and lays the borders off the monitor.
     ASSERT_TRUE(bed->WaitUntil([&] {
-        return bed->State(client).maximized && bed->FrameGeometry(client) == QRect(0, 0, 1920, 1080) &&
+        return bed->State(client).maximized && bed->FrameGeometry(client).width() >= 1920 &&
                bed->FrameGeometry(clock) == QRect(1200, 100, 200, 200) &&
                ToQRect(Window(client).GetRect()) == bed->FrameGeometry(client);
     }));
