@@ -190,11 +190,12 @@ TEST_F(X11DesktopTest, PlacedXtermStopsAtItsSizeIncrements)
         SCOPED_TRACE(c.name);
         if (c.maximizedFirst) {
             bed->SetMaximized(term, true);
-            // Maximised as the window manager does it (icewm's taskbar keeps a band, its borders
-            // lie off the monitor), and read back as the server has it.
+            // Maximised as the window manager does it (icewm's taskbar keeps a band and its borders
+            // lie off the monitor, KWin keeps to the cells), and read back as the server has it.
             ASSERT_TRUE(bed->WaitUntil([&] {
                 const QRect r = ToQRect(Rect(term));
-                return bed->State(term).maximized && r.width() >= 1920 && r == bed->FrameGeometry(term);
+                return bed->State(term).maximized && r.width() > 1920 - hints.width_inc - 16 &&
+                       r == bed->FrameGeometry(term);
             }));
         }
         EXPECT_TRUE(PlaceWindow(term, c.target, kInsertAfterTop));

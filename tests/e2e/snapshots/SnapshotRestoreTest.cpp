@@ -70,8 +70,8 @@ TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
     PlaceWindow(term, PlatformRect{700, 500, 1100, 800}, kInsertAfterTop);
     MinimizeWindow(client);
     bed->Kill(clockPid);
-    const xcb_window_t eyes = bed->LaunchAndWait(QStringLiteral("xeyes"), {QStringLiteral("-title"), QStringLiteral("eyes")},
-                                                QStringLiteral("eyes"));
+    // A window that takes the focus: KWin minimises no other kind (xeyes, say).
+    const xcb_window_t eyes = bed->StartTestClient(QStringLiteral("eyes"));
     ASSERT_TRUE(eyes);
     ASSERT_TRUE(bed->WaitUntil([&] {
         return bed->State(client).hidden && !bed->FindWindow(QStringLiteral("clock")) &&
