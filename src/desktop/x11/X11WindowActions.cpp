@@ -22,8 +22,8 @@ constexpr quint32 kRestackBelow = 1;
 constexpr quint32 kIconicState = 3;
 // How long an action waits for a result. A window manager that answers ends a wait it will not
 // fulfil with its answer, so the time-out then only bounds a slow one (a compositing manager under
-// load takes a few hundred milliseconds to show a window again); one that does not answer costs it
-// on every request it ignores.
+// load takes a few hundred milliseconds to show a window again); one that does not answer (or has
+// not yet, and may never, though it advertises it) costs it on every request it ignores.
 constexpr int kAnsweredTimeoutMs = 1000;
 constexpr int kUnansweredTimeoutMs = 300;
 
@@ -162,7 +162,7 @@ void X11WindowActions::AwaitWindowManager(xcb_window_t window, const std::functi
         },
         [&](const xcb_generic_event_t* e) { return IsDestroyOf(e, window); },
         [&] { return finished = done() || (asking && answered >= ticket && (!settled || settled())); },
-        asking ? kAnsweredTimeoutMs : kUnansweredTimeoutMs);
+        asking && answered > 0 ? kAnsweredTimeoutMs : kUnansweredTimeoutMs);
     if (asking && !finished && answered < ticket && !pump.ConnectionBroken()) {
         // Late or never: its answers cannot tell when it is done, so waits end on results alone.
         qCInfo(lcX11, "the window manager does not answer _NET_REQUEST_FRAME_EXTENTS in time");
@@ -243,6 +243,9 @@ bool X11WindowActions::SetWindowPos(xcb_window_t window, WindowHandle insertAfte
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (attempt > 0)
             reader.ReadExtents(window, frame, shadow);
+        PlatformRect before;
+        X11Extents beforeFrame, beforeShadow;
+        reader.OuterRect(window, before, beforeFrame, beforeShadow);
         // With NorthWest gravity the position is the frame's; the size is the client's.
         const QSize client = ClientSizeFor(QSize(width, height), frame, shadow);
         SendRootMessage(window, NetMoveresizeWindow, kMoveResizeFlags, quint32(x - shadow.left),
@@ -262,8 +265,9 @@ bool X11WindowActions::SetWindowPos(xcb_window_t window, WindowHandle insertAfte
                 return gone || stale || now == expected;
             },
             // Once it has answered, the size it chose stands (it may round a size otherwise, or
-            // keep it); the position is the one thing every window manager grants as asked.
-            [&] { return now.left == x && now.top == y; });
+            // keep it), and so does a place it chose instead (one that keeps windows off its
+            // panel); a frame that has not moved yet is still to come.
+            [&] { return (now.left == x && now.top == y) || now != before; });
         // Sent again only with fresh extents; a frame the window manager holds elsewhere stays there.
         if (gone || !stale)
             break;
