@@ -297,15 +297,19 @@ void X11WindowActions::Unminimize(xcb_window_t window)
     // One way after the other, each only when the one before changed nothing: a window manager that
     // obeys the state message brings the window back without activating it, while several of them
     // activate a window whose client asks to be mapped. EWMH lets them ignore the state message, and
-    // most do; mapping the client is ICCCM's way out of the iconic state. Where either is obeyed, it
-    // is obeyed before the window manager's answer, which thus ends the wait for one that ignores it.
+    // most do; mapping the client is ICCCM's way out of the iconic state. A window manager that
+    // obeys has done it by its answer, or (marco) once it next falls idle: by its answer to a second
+    // question, asked after the first answer came.
+    const auto obeyed = [&] {
+        for (int question = 0; question < 2 && !shown(); ++question)
+            AwaitWindowManager(window, shown, [] { return true; });
+        return shown();
+    };
     SendRootMessage(window, NetWmState, kStateRemove, atoms[NetWmStateHidden], 0, kSourcePager);
-    AwaitWindowManager(window, shown, [] { return true; });
-    if (shown())
+    if (obeyed())
         return;
     xcb_map_window(connection, window);
-    AwaitWindowManager(window, shown, [] { return true; });
-    if (shown())
+    if (obeyed())
         return;
     // Activation as a pager, with a real time: every window manager un-minimises what it activates.
     SendRootMessage(window, NetActiveWindow, kSourcePager, ServerTime(), 0);
