@@ -568,7 +568,11 @@ TEST_F(X11DesktopTest, DescribingManyWindowsAnswersWhatTheSingleQueriesAnswer)
     ASSERT_TRUE(desktop->GetWindowPlacement(maximised, before));
     bed->SetMaximized(maximised, true);
     ASSERT_TRUE(desktop->ShowWindow(minimised, kShowMinimized));
-    ASSERT_TRUE(bed->WaitUntil([&] { return bed->State(maximised).maximized; }));
+    // Until the frame has settled too (a compositing manager animates it), or the batch and the
+    // single queries after it would read two moments of it.
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        return bed->State(maximised).maximized && ToQRect(Rect(maximised)) == bed->FrameGeometry(maximised);
+    }));
     bed->Kill(pid);
     ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(killed); }));
 
