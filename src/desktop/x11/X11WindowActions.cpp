@@ -301,7 +301,9 @@ void X11WindowActions::Unminimize(xcb_window_t window)
     // obeys has done it by its answer, or (marco) once it next falls idle: by its answer to a second
     // question, asked after the first answer came.
     const auto obeyed = [&] {
-        for (int question = 0; question < 2 && !shown(); ++question)
+        // Without answers, one wait for the result, which only the time-out ends where it is ignored.
+        const int questions = answers && Supports(NetRequestFrameExtents) ? 2 : 1;
+        for (int question = 0; question < questions && !shown(); ++question)
             AwaitWindowManager(window, shown, [] { return true; });
         return shown();
     };
