@@ -151,6 +151,11 @@ void X11WindowActions::AwaitWindowManager(xcb_window_t window, const std::functi
     // The window manager handles its events in the order the server delivers them: once it has
     // set the frame extents we asked for on our own window, it has handled every request before.
     const bool asking = answers && Supports(NetRequestFrameExtents);
+    if (!asking && !settled && !done()) {
+        // Only an answer would end this wait (a restack shows in no event of the window).
+        xcb_flush(connection);
+        return;
+    }
     if (asking)
         SendRootMessage(own, NetRequestFrameExtents, 0);
     const quint64 ticket = asking ? ++asked : 0;

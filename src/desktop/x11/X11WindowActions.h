@@ -50,8 +50,9 @@ private:
     /// A timestamp of the server's clock now, from a property change on our own window.
     xcb_timestamp_t ServerTime();
     /// Waits for events of `window` until `done` holds, or until the window manager has answered
-    /// every request sent before and then `settled` holds (no `settled`: the answer is enough). Ends
-    /// early when the window is destroyed; gives up after a short time-out.
+    /// every request sent before and then `settled` holds (no `settled`: the answer is enough, and
+    /// a window manager that does not answer is not waited for). Ends early when the window is
+    /// destroyed; gives up after a short time-out.
     void AwaitWindowManager(xcb_window_t window, const std::function<bool()>& done,
                             const std::function<bool()>& settled = {});
     /// Restacks at the top or the bottom by `_NET_RESTACK_WINDOW` (`byMessage`, where the window
