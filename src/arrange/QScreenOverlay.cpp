@@ -2,6 +2,7 @@
 #include "arrange/QScreenOverlay.h"
 
 #include "desktop/Geometry.h"
+#include "desktop/WidgetUnits.h"
 #include "desktop/WindowSystem.h"
 
 #include <QImage>
@@ -54,9 +55,13 @@ void QScreenOverlay::paintEvent(QPaintEvent*)
         return;
     // Follow the pointer from screen to screen, over the work area only (not the task bar).
     const QRect area = AvailableRectAt(WindowSystem::Current().CursorPosition());
-    setGeometry(area);
+    const QRect widgetArea = WidgetUnits::FromDevice(area);
+    setGeometry(widgetArea);
 
+    // The cells are the desktop's pixels: drawn at that scale they land on the pixels they name.
     QPainter painter(this);
+    if (!widgetArea.isEmpty())
+        painter.scale(double(widgetArea.width()) / area.width(), double(widgetArea.height()) / area.height());
     painter.setPen(QPen(Qt::black, 2));
     painter.setBrush(Qt::green);
     painter.drawRect(cells.first().rect.translated(-area.topLeft()).adjusted(1, 1, -1, -1));
