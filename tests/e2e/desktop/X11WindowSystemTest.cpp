@@ -23,6 +23,7 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include <unistd.h>
 
@@ -38,6 +39,24 @@ protected:
     }
     // Index of a window in the backend's enumeration, -1 when absent.
     int StackIndex(WindowHandle w) { return desktop->TopLevelWindows().indexOf(w); }
+    // A request to the window manager as a pager sends it (to the root, about `window`).
+    void AskWindowManager(xcb_window_t window, const char* type, quint32 d0, quint32 d1 = 0, quint32 d2 = 0,
+                          quint32 d3 = 0)
+    {
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = window;
+        m.type = bed->Atom(type);
+        m.data.data32[0] = d0;
+        m.data.data32[1] = d1;
+        m.data.data32[2] = d2;
+        m.data.data32[3] = d3;
+        xcb_send_event(bed->Connection(), 0, bed->Root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(bed->Connection());
+    }
 };
 
 // The room the window manager's own panels leave on `monitor` beside a dock on `dockEdge` of
@@ -186,7 +205,13 @@ TEST_F(X11DesktopTest, PlacedXtermStopsAtItsSizeIncrements)
         SCOPED_TRACE(c.name);
         if (c.maximizedFirst) {
             bed->SetMaximized(term, true);
-            ASSERT_TRUE(bed->WaitUntil([&] { return ToQRect(Rect(term)) == QRect(0, 0, 1920, 1080); }));
+            // Maximised as the window manager does it (icewm's taskbar keeps a band and its borders
+            // lie off the monitor, KWin keeps to the cells), and read back as the server has it.
+            ASSERT_TRUE(bed->WaitUntil([&] {
+                const QRect r = ToQRect(Rect(term));
+                return bed->State(term).maximized && r.width() > 1920 - hints.width_inc - 16 &&
+                       r == bed->FrameGeometry(term);
+            }));
         }
         EXPECT_TRUE(PlaceWindow(term, c.target, kInsertAfterTop));
         const QRect frame = bed->FrameGeometry(term);
@@ -205,9 +230,11 @@ TEST_F(X11DesktopTest, MaximisedWindowIsUnmaximisedThenPlaced)
     const xcb_window_t w = bed->StartTestClient(QStringLiteral("Max"));
     ASSERT_NE(w, 0u);
     bed->SetMaximized(w, true);
-    // The frame and then its extents follow the state.
-    const QRect screen(0, 0, 1920, 1080);
-    ASSERT_TRUE(bed->WaitUntil([&] { return bed->FrameGeometry(w) == screen && ToQRect(Rect(w)) == screen; }));
+    // The frame and then its extents follow the state: the whole monitor, less what a taskbar keeps.
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        const QRect frame = bed->FrameGeometry(w);
+        return bed->State(w).maximized && frame.width() >= 1920 && ToQRect(Rect(w)) == frame;
+    }));
     EXPECT_EQ(Window(w).GetShowState(), kShowMaximized);
 
     EXPECT_TRUE(PlaceWindow(w, PlatformRect{100, 50, 700, 450}, kInsertAfterTop));
@@ -224,6 +251,9 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
     ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == other; }));
     const QRect normal = bed->FrameGeometry(w);
 
+    // Mutter ignores both the state message and the mapping of a minimised client: it brings back
+    // only what it activates, so there the window leaving the minimised state takes the focus.
+    const bool activatesToUnminimise = bed->WindowManager() == QLatin1String("mutter");
     struct Step
     {
         quint32 command, state;
@@ -232,6 +262,7 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
                           {kShowMinimized, kShowMinimized}, {kShowNormal, kShowNormal}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.command);
+        const bool wasMinimized = bed->State(w).hidden;
         EXPECT_TRUE(desktop->ShowWindow(w, s.command));
         WindowPlacement placement;
         ASSERT_TRUE(desktop->GetWindowPlacement(w, placement));
@@ -242,15 +273,99 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
         }
         EXPECT_TRUE(desktop->IsWindowVisible(w));
         EXPECT_TRUE(IsManagedWindow(w));
-        // Openbox may pass through "no active window" while it iconifies; what counts is that the
-        // focus ends with the other window, never with the one we changed.
-        EXPECT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == other; }, 3000))
+        if (activatesToUnminimise && wasMinimized && s.state != kShowMinimized) {
+            EXPECT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == w; }, 3000));
+            bed->Activate(other);
+            ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == other; }));
+            continue;
+        }
+        // Openbox may pass through "no active window" while it iconifies, and fluxbox gives the
+        // focus to a window of its own: what counts is that no other client gets it, least of all
+        // the one we changed.
+        EXPECT_TRUE(bed->WaitUntil(
+            [&] {
+                const xcb_window_t active = bed->ActiveWindow();
+                return active == other || (active != w && !bed->StackingTopFirst().contains(active));
+            },
+            3000))
             << "active: " << bed->ActiveWindow();
     }
-    // Leaving a minimised maximised window reports the state before the window manager has
-    // given the frame its normal size back: wait for the frame, then compare.
-    bed->WaitUntil([&] { return bed->FrameGeometry(w) == normal; }, 3000);
+    // Leaving a minimised maximised window returns once the frame has its normal size back.
     EXPECT_EQ(bed->FrameGeometry(w), normal);
+}
+
+TEST_F(X11DesktopTest, HalfMaximisedFullscreenAndShadedWindowsLeaveTheirStateToBePlaced)
+{
+    // Edge tiling leaves a window maximised in one direction only: it counts as normal, and like a
+    // fullscreen or shaded one it must leave that state, or the window manager holds the frame.
+    struct Case
+    {
+        const char* first;
+    };
+    const Case cases[] = {
+        {"_NET_WM_STATE_MAXIMIZED_VERT"},
+        {"_NET_WM_STATE_MAXIMIZED_HORZ"},
+        {"_NET_WM_STATE_FULLSCREEN"},
+        {"_NET_WM_STATE_SHADED"},
+    };
+    const PlatformRect target{200, 150, 900, 650};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        if (!bed->Supports(c.first)) {
+            std::cout << "skipped: " << bed->WindowManager().toStdString() << " does not support " << c.first << std::endl;
+            continue;
+        }
+        const xcb_window_t w = bed->StartTestClient(QString::fromLatin1(c.first));
+        ASSERT_NE(w, 0u);
+        const xcb_atom_t state = bed->Atom(c.first);
+        AskWindowManager(w, "_NET_WM_STATE", 1 /* add */, state, 0, 2 /* from a pager */);
+        if (!bed->WaitUntil([&] { return bed->Cardinals(w, "_NET_WM_STATE").contains(state); }, 3000)) {
+            std::cout << "skipped: " << bed->WindowManager().toStdString() << " does not set " << c.first
+                      << " on this client" << std::endl;
+            continue;
+        }
+        EXPECT_EQ(Window(w).GetShowState(), kShowNormal);
+        EXPECT_TRUE(PlaceWindow(w, target, kInsertAfterTop));
+        EXPECT_FALSE(bed->Cardinals(w, "_NET_WM_STATE").contains(state));
+        EXPECT_EQ(bed->FrameGeometry(w), QRect(200, 150, 700, 500));
+        EXPECT_EQ(Rect(w), target);
+    }
+}
+
+TEST_F(X11DesktopTest, OnlyTheCurrentWorkspacesAndStickyWindowsAreManaged)
+{
+    const xcb_window_t here = bed->StartTestClient(QStringLiteral("Here"));
+    const xcb_window_t away = bed->StartTestClient(QStringLiteral("Away"));
+    const xcb_window_t sticky = bed->StartTestClient(QStringLiteral("Sticky"));
+    ASSERT_TRUE(here && away && sticky);
+    // The test bed's openbox has one workspace: ask for a second one as a pager would.
+    const auto desktops = [&] { return bed->Cardinals(bed->Root(), "_NET_NUMBER_OF_DESKTOPS").value(0); };
+    if (desktops() < 2) {
+        AskWindowManager(bed->Root(), "_NET_NUMBER_OF_DESKTOPS", 2);
+        bed->WaitUntil([&] { return desktops() >= 2; }, 3000);
+    }
+    if (desktops() < 2)
+        GTEST_SKIP() << bed->WindowManager().toStdString() << " keeps a single workspace";
+    const quint32 current = bed->Cardinals(bed->Root(), "_NET_CURRENT_DESKTOP").value(0);
+    const quint32 other = current == 0 ? 1 : 0;
+    constexpr quint32 kAll = 0xFFFFFFFF;
+    AskWindowManager(away, "_NET_WM_DESKTOP", other, 2);
+    AskWindowManager(sticky, "_NET_WM_DESKTOP", kAll, 2);
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        return bed->Cardinals(away, "_NET_WM_DESKTOP").value(0) == other &&
+               bed->Cardinals(sticky, "_NET_WM_DESKTOP").value(0) == kAll;
+    }));
+
+    const QVector<WindowHandle> managed = ManagedWindows();
+    EXPECT_TRUE(managed.contains(here));
+    EXPECT_TRUE(managed.contains(sticky));
+    EXPECT_FALSE(managed.contains(away));
+    EXPECT_FALSE(desktop->IsWindowVisible(away));
+    // The batch answers as the single query does.
+    const QVector<WindowDescription> described = desktop->DescribeWindows({here, away, sticky});
+    EXPECT_TRUE(described[0].visible);
+    EXPECT_FALSE(described[1].visible);
+    EXPECT_TRUE(described[2].visible);
 }
 
 TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
@@ -267,9 +382,18 @@ TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
     EXPECT_EQ(bed->StackingTopFirst().constLast(), c);
     EXPECT_EQ(bed->FrameGeometry(c), QRect(10, 10, 300, 200));
     ASSERT_TRUE(desktop->SetWindowPos(a, kInsertAfterTop, 400, 10, 300, 200));
-    EXPECT_EQ(bed->StackingTopFirst().constFirst(), a);
+    // Marco advertises no restack message, ignores it, and refuses a client's request to raise a
+    // window without the focus: there only activation raises, which placing must not do.
+    if (bed->WindowManager() != QLatin1String("marco"))
+        EXPECT_EQ(bed->StackingTopFirst().constFirst(), a);
     bed->Sync();
-    EXPECT_EQ(bed->ActiveWindow(), active);
+    // xfwm4 and icewm hand the focus to the window then on top when the focused one is lowered;
+    // what counts everywhere is that raising a window does not activate it.
+    const QString wm = bed->WindowManager();
+    if (wm.startsWith(QLatin1String("xfwm4")) || wm == QLatin1String("icewm"))
+        EXPECT_NE(bed->ActiveWindow(), a);
+    else
+        EXPECT_EQ(bed->ActiveWindow(), active);
 }
 
 TEST_F(X11DesktopTest, LaunchedApplicationAppears)
@@ -499,7 +623,11 @@ TEST_F(X11DesktopTest, DescribingManyWindowsAnswersWhatTheSingleQueriesAnswer)
     ASSERT_TRUE(desktop->GetWindowPlacement(maximised, before));
     bed->SetMaximized(maximised, true);
     ASSERT_TRUE(desktop->ShowWindow(minimised, kShowMinimized));
-    ASSERT_TRUE(bed->WaitUntil([&] { return bed->State(maximised).maximized; }));
+    // Until the frame has settled too (a compositing manager animates it), or the batch and the
+    // single queries after it would read two moments of it.
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        return bed->State(maximised).maximized && ToQRect(Rect(maximised)) == bed->FrameGeometry(maximised);
+    }));
     bed->Kill(pid);
     ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(killed); }));
 
