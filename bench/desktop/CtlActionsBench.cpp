@@ -69,7 +69,7 @@ int main(int argc, char** argv)
         const char* name;
         std::function<QStringList(int)> args; // by run index
         std::function<void()> reset;
-        std::vector<double> times, baseline;
+        std::vector<double> times = {}, baseline = {};
     };
     const QString baselineCtl = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QStringList targets[2] = {{"100", "100", "700", "500"}, {"200", "150", "900", "650"}};

@@ -384,8 +384,9 @@ TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
     ASSERT_TRUE(desktop->SetWindowPos(a, kInsertAfterTop, 400, 10, 300, 200));
     // Marco advertises no restack message, ignores it, and refuses a client's request to raise a
     // window without the focus: there only activation raises, which placing must not do.
-    if (bed->WindowManager() != QLatin1String("marco"))
+    if (bed->WindowManager() != QLatin1String("marco")) {
         EXPECT_EQ(bed->StackingTopFirst().constFirst(), a);
+    }
     bed->Sync();
     // xfwm4 and icewm hand the focus to the window then on top when the focused one is lowered;
     // what counts everywhere is that raising a window does not activate it.
