@@ -95,7 +95,10 @@ bool RunningBrivane::PressUntilGrabbed(xcb_window_t focused, const QString& keys
     QDeadlineTimer deadline(timeoutMs);
     while (keycode && !grabbed && !deadline.hasExpired() && IsRunning() && !xcb_connection_has_error(c)) {
         Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-        if (!focus || focus->focus != focused) {
+        // The program learns which window to move from _NET_ACTIVE_WINDOW, which some window
+        // managers (icewm) publish a moment after they set the input focus: a press in between
+        // would find no window to move.
+        if (!focus || focus->focus != focused || bed.ActiveWindow() != focused) {
             bed.Activate(focused);
             bed.WaitUntil([&] { return bed.ActiveWindow() == focused; }, 1000);
             continue;
