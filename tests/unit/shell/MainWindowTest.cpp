@@ -221,7 +221,8 @@ TEST_F(ShellTest, ShapesSetSizeFramesAndTray)
         {ShapeTabLeft, true, {20, 100}, 1.0, true, false, false, true, true, false, m.labelTabLeft},
         {ShapeTabRight, true, {20, 100}, 1.0, true, false, false, true, true, false, m.labelTabRight},
         {ShapeCompact, true, {80, 80}, 1.0, false, false, true, false, false, false, nullptr},
-        {ShapeInvisible, true, {760, 300}, 0.0, false, true, true, true, true, false, nullptr},
+        // Off the screen for the picture of a snapshot, as it was in every other respect.
+        {ShapeInvisible, false, {760, 300}, 1.0, false, true, true, true, true, false, nullptr},
         {ShapeTray, false, {760, 300}, 1.0, false, true, true, true, true, true, nullptr},
     };
     MoveWindow(window(), {500, 400});
@@ -264,11 +265,16 @@ TEST_F(ShellTest, FoldingRemembersTheUsersSizeAndATabStaysFlushRight)
     model().SetShape(ShapeFull); // unfolds to the size it had when it folded, still flush right
     EXPECT_EQ(window().geometry(), QRect(1919 - 900, 400, 900, 350));
 
-    // A snapshot passes through the invisible form and back without changing the size.
+    // A snapshot takes the window off the screen and puts it back as it was, also as a tab.
     window().resize(1000, 350);
     model().TakeSnapshot();
-    EXPECT_EQ(window().size(), QSize(900, 350));
-    EXPECT_EQ(window().windowOpacity(), 1.0);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(window().geometry(), QRect(1919 - 900, 400, 1000, 350));
+    model().SetShape(ShapeTabRight);
+    model().TakeSnapshot();
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(model().GetShape(), ShapeTabRight);
+    EXPECT_EQ(window().geometry(), QRect(1919 - 20, 400, 20, 100));
 }
 
 // ---- Close confirmation ---------------------------------------------------------------------------
