@@ -171,6 +171,8 @@ bool Application::Init()
 
     mainWindow.setGraphicsEffect(&opacityEffect);
     host->SetOpacity(1.0f);
+    // A compositor started or ended while the window is inactive changes what its opacity can be.
+    connect(&WindowSystem::Current(), &WindowSystem::CompositorChanged, &mainWindow, &MyMainWindow::ApplyOpacity);
 
     setFont(QFont(QStringLiteral("Arial"), 8));
 

@@ -9,9 +9,10 @@ void CompositorFixture::SetUp()
 {
     QString error;
     ASSERT_TRUE(bed.Start(&error)) << error.toStdString();
-    // The whole screen one colour, below everything the program shows.
+    // The screen one colour, below everything the program shows; a little short of the whole
+    // monitor, which some window managers would raise above every other window as a full screen.
     ASSERT_NE(bed.StartTestClient(QStringLiteral("Backdrop"),
-                                  {"--pos", "0,0", "--size", "1920x1080", "--csd", "0,0,0,0", "--colour", "ff00ff"}),
+                                  {"--pos", "0,0", "--size", "1920x1070", "--csd", "0,0,0,0", "--colour", "ff00ff"}),
               0u);
     bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--nopidfile", "--print-address=1"});
     ASSERT_TRUE(bus.waitForStarted(20000)) << "dbus-daemon: " << bus.errorString().toStdString();

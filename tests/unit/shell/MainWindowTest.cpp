@@ -5,7 +5,9 @@
 #include "support/FakeDesktopTest.h"
 #include "ui/MyMainWindow.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QGraphicsOpacityEffect>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -294,6 +296,37 @@ void AnswerExitQuestion(const std::function<void(QMessageBox&)>& answer, QString
         answer(*box);
     });
     poll->start(5);
+}
+
+TEST_F(ShellTest, TheInactiveWindowIsTranslucentOnlyWhileACompositorCanShowIt)
+{
+    model().SetTransparencyNotActive(0.4f);
+    const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(window().graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    const auto activate = [](QWidget* w) {
+        return [w] {
+            QApplication::setActiveWindow(w);
+            QCoreApplication::processEvents();
+        };
+    };
+    const auto compositor = [](bool running) { return [running] { Desktop().SetCompositor(running); }; };
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        qreal opacity;
+    } steps[] = {
+        {"active", activate(&window()), 1.0},
+        {"inactive without a compositor", activate(nullptr), 1.0},
+        {"a compositor starts meanwhile", compositor(true), 0.4},
+        {"active again", activate(&window()), 1.0},
+        {"inactive with the compositor", activate(nullptr), 0.4},
+        {"the compositor ends meanwhile", compositor(false), 1.0},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_NEAR(effect->opacity(), step.opacity, 1e-6) << step.what;
+    }
 }
 
 TEST_F(ShellTest, ClosingAsksAndOnlyYesOrEscapeEndsAndSavesTheStore)
