@@ -109,6 +109,5 @@ void CompositorFixture::Keep(const QImage& picture, const QString& name) const
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
-    picture.save(folder + QLatin1Char('/') + name + (WithCompositor() ? "-compositor" : "-plain") +
-                 QStringLiteral(".png"));
+    picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }

@@ -25,6 +25,8 @@ protected:
     void TearDown() override;
 
     bool WithCompositor() const { return GetParam(); }
+    /// "-compositor" or "-plain" after `name`, for pictures kept of the case.
+    QString Named(const QString& name) const { return name + (WithCompositor() ? "-compositor" : "-plain"); }
     /// Starts xcompmgr and waits until it owns the compositing selection.
     void StartCompositor();
     /// Ends xcompmgr and waits until the selection has no owner.

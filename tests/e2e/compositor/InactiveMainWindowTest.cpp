@@ -35,7 +35,7 @@ TEST_P(InactiveMainWindow, IsSeeThroughWithACompositorAndUntouchedWithout)
     ASSERT_TRUE(bed.WaitUntil([&] { return bed.ActiveWindow() == main && LooksOpaque(Mean(Grab(kCoverFlowBackground))); },
                               10000))
         << "the active window never showed opaque: " << Mean(Grab(kCoverFlowBackground)).name().toStdString();
-    Keep(Grab(QRect(560, 370, 800, 340)), QStringLiteral("main-active"));
+    Keep(Grab(QRect(560, 370, 800, 340)), Named(QStringLiteral("main-active")));
 
     const xcb_window_t backdrop = bed.FindWindow(QStringLiteral("Backdrop"));
     bed.Activate(backdrop);
@@ -56,7 +56,7 @@ TEST_P(InactiveMainWindow, IsSeeThroughWithACompositorAndUntouchedWithout)
         const QColor c = Mean(Grab(kCoverFlowBackground));
         EXPECT_TRUE(LooksOpaque(c)) << "the inactive window changed to " << c.name().toStdString();
     }
-    Keep(Grab(QRect(560, 370, 800, 340)), QStringLiteral("main-inactive"));
+    Keep(Grab(QRect(560, 370, 800, 340)), Named(QStringLiteral("main-inactive")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositor, InactiveMainWindow, testing::Bool(),

@@ -106,7 +106,7 @@ TEST_P(OwnWindowsOutOfSnapshots, EveryWayOfTakingOneLeavesTheProgramOutOfThePict
     for (int i = 0; i < 4; ++i) {
         const QImage picture(pictures.filePath(QString::number(i) + QStringLiteral("ss")));
         ASSERT_EQ(picture.size(), QSize(320, 180)) << taken[i].name;
-        Keep(picture, QStringLiteral("snapshot-%1").arg(i));
+        Keep(picture, Named(QStringLiteral("snapshot-%1").arg(i)));
         EXPECT_TRUE(AllNear(picture, InPicture(taken[i].window), kBackdrop))
             << "the picture " << taken[i].name << " shows the program's window";
     }
