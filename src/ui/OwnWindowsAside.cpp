@@ -17,6 +17,8 @@
 namespace {
 // How long the window manager and the uncovered windows get, at most, on either way.
 constexpr int kSettleTimeoutMs = 1000;
+// How long a window shown a moment ago may take to come up on the screen (at start, under load).
+constexpr int kExposeTimeoutMs = 5000;
 // How often the screen and the window manager are looked at meanwhile.
 constexpr int kLookIntervalMs = 15;
 
@@ -54,31 +56,33 @@ void OwnWindowsAside::Withdraw()
         if (IsWithdrawable(widget))
             shown.append(widget);
     // A window just shown may not be on the screen yet: withdrawn while the window manager still
-    // takes it on, it could end up mapped behind Qt's back. Its first exposure tells it is there.
-    WaitUntil(
-        [&] {
-            return std::all_of(shown.cbegin(), shown.cend(), [](QWidget* w) {
-                return w->windowHandle() && w->windowHandle()->isExposed();
-            });
-        },
-        kSettleTimeoutMs);
-
+    // takes it on, it ends up misplaced or mapped behind Qt's back. Its first exposure tells it is
+    // there; one that does not come up in time is left alone.
+    const auto exposed = [](const QWidget* w) { return w->windowHandle() && w->windowHandle()->isExposed(); };
     WindowSystem& ws = WindowSystem::Current();
+    // Qt may also be a step ahead of the server with a size it has asked for: the place and size
+    // to put a window back in are the ones the screen shows, once Qt has heard of them.
+    const auto agreed = [&](const QWidget* w) {
+        PlatformRect r;
+        return !ws.GetWindowRect(HandleOf(w), r) || QRect(r.left, r.top, r.Width(), r.Height()) == w->frameGeometry();
+    };
+    WaitUntil([&] { return std::all_of(shown.cbegin(), shown.cend(), [&](QWidget* w) { return exposed(w) && agreed(w); }); },
+              kExposeTimeoutMs);
+
     const QVector<WindowHandle> stacking = ws.TopLevelWindows(); // topmost first
     QVector<int> height;                                         // index in `stacking`; -1 unlisted
     for (QWidget* widget : std::as_const(shown)) {
-        if (!IsWithdrawable(widget)) // closed meanwhile
+        if (!IsWithdrawable(widget) || !exposed(widget)) // closed meanwhile, or not up yet
             continue;
         Entry entry;
         entry.widget = widget;
         PlatformRect r;
         entry.frame = ws.GetWindowRect(HandleOf(widget), r) ? QRect(r.left, r.top, r.Width(), r.Height())
                                                             : widget->frameGeometry();
+        entry.geometry = widget->geometry();
         entry.managed = ws.IsWindowVisible(HandleOf(widget));
         entry.active = widget->isActiveWindow();
-        // A window not yet exposed is not on the screen: there is nothing of it to wait away.
-        if (widget->windowHandle() && widget->windowHandle()->isExposed())
-            entry.seen = ws.GrabDesktop(entry.frame);
+        entry.seen = ws.GrabDesktop(entry.frame);
         entry.signalsBlocked = widget->blockSignals(true);
         withdrawn.append(entry);
         height.append(stacking.indexOf(HandleOf(widget)));
@@ -111,7 +115,7 @@ void OwnWindowsAside::Withdraw()
                     settled = false;
                     continue;
                 }
-                if (entry.seen.isNull())
+                if (entry.seen.isNull()) // nothing to compare with: the grab failed
                     continue;
                 QImage now = ws.GrabDesktop(entry.frame);
                 if (now != last[i] || (compositor && now == entry.seen))
@@ -133,6 +137,12 @@ void OwnWindowsAside::Restore()
             continue;
         // Each window comes back above the ones shown before it, as they were stacked; only the
         // window that had the focus takes it again.
+        // Set on the native window too, the place is handed to the window manager as the program's
+        // own: otherwise a dialog would be sized and centred anew, or placed where the window
+        // manager likes.
+        widget->setGeometry(entry.geometry);
+        if (QWindow* window = widget->windowHandle())
+            window->setGeometry(entry.geometry);
         const bool quiet = widget->testAttribute(Qt::WA_ShowWithoutActivating);
         widget->setAttribute(Qt::WA_ShowWithoutActivating, quiet || !entry.active);
         widget->show();
@@ -147,6 +157,30 @@ void OwnWindowsAside::Restore()
             return true;
         },
         kSettleTimeoutMs);
+    // A window manager keeps a window it takes on inside the screen; one the user had pushed partly
+    // off it is moved back there, as the window manager then allows.
+    const auto displaced = [&](const Entry& entry) {
+        PlatformRect r;
+        return entry.widget && entry.managed && ws.GetWindowRect(HandleOf(entry.widget), r) &&
+               QRect(r.left, r.top, r.Width(), r.Height()) != entry.frame;
+    };
+    QVector<Entry> moved;
+    for (const Entry& entry : std::as_const(withdrawn))
+        if (displaced(entry) && entry.widget->windowHandle())
+            moved.append(entry);
+    if (!moved.isEmpty()) {
+        // Qt asks for a place only when it differs from the one it knows: first it learns the new one.
+        WaitUntil(
+            [&] {
+                return std::all_of(moved.cbegin(), moved.cend(),
+                                   [](const Entry& e) { return !e.widget || e.widget->geometry() != e.geometry; });
+            },
+            kSettleTimeoutMs);
+        for (const Entry& entry : std::as_const(moved))
+            if (entry.widget)
+                entry.widget->windowHandle()->setGeometry(entry.geometry);
+        WaitUntil([&] { return std::none_of(moved.cbegin(), moved.cend(), displaced); }, kSettleTimeoutMs);
+    }
     for (const Entry& entry : std::as_const(withdrawn)) {
         if (!entry.widget)
             continue;

@@ -27,8 +27,9 @@ private:
     struct Entry
     {
         QPointer<QWidget> widget;
-        QRect frame;  // on the virtual desktop, as the window system sees it
-        QImage seen;  // that part of the screen while the window showed
+        QRect frame;    // on the virtual desktop, as the window system sees it
+        QRect geometry; // the widget's own
+        QImage seen;    // that part of the screen while the window showed
         bool managed = false; // the window manager had taken it on
         bool active = false;
         bool signalsBlocked = false; // the widget's own blocking, given back at the end

@@ -49,8 +49,8 @@ void CompositorFixture::StartProgram()
     program = std::make_unique<RunningBrivane>(bed);
     QString error;
     ASSERT_TRUE(program->Start(&error)) << error.toStdString();
-    main = bed.FindWindow(QStringLiteral("Brivane"));
-    ASSERT_NE(main, 0u);
+    // The start-up snapshot takes the window off the screen for a moment.
+    ASSERT_TRUE(bed.WaitUntil([this] { return (main = bed.FindWindow(QStringLiteral("Brivane"))) != 0; }, 20000));
     const bool placed = bed.WaitUntil([this] { return bed.ClientGeometry(main) == QRect(580, 390, 760, 300); }, 20000);
     ASSERT_TRUE(placed)
         << "the main window did not appear in the middle of the screen: " << bed.ClientGeometry(main).x() << ','

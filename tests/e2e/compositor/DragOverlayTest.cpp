@@ -43,11 +43,20 @@ protected:
     void DragAndLook(xcb_window_t client, const Target& target, bool composited)
     {
         SCOPED_TRACE(testing::Message() << target.name << (composited ? " with" : " without") << " a compositor");
-        Xdo({"keydown", "ctrl+alt"});
-        ASSERT_TRUE(bed.MoveMouse(bed.FrameGeometry(client).center()));
-        Xdo({"mousedown", "1"});
-        for (const QPoint& p : target.path)
-            ASSERT_TRUE(bed.MoveMouse(p));
+        // A drag the window manager has not taken up (a press it saw before the keys) moves
+        // nothing: it is repeated.
+        const QRect start = bed.FrameGeometry(client);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Xdo({"keydown", "ctrl+alt"});
+            ASSERT_TRUE(bed.MoveMouse(start.center()));
+            Xdo({"mousedown", "1"});
+            for (const QPoint& p : target.path)
+                ASSERT_TRUE(bed.MoveMouse(p));
+            if (bed.WaitUntil([&] { return bed.FrameGeometry(client) != start; }, 5000))
+                break;
+            Xdo({"mouseup", "1"});
+            Xdo({"keyup", "ctrl+alt"});
+        }
 
         // What differs from the overlay expected over this cell, empty once all is right. The
         // window's shape changes a moment before the picture for it reaches the screen.

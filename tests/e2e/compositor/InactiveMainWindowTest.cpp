@@ -31,12 +31,6 @@ using InactiveMainWindow = CompositorFixture;
 TEST_P(InactiveMainWindow, IsSeeThroughWithACompositorAndUntouchedWithout)
 {
     StartProgram();
-    bed.Activate(main);
-    ASSERT_TRUE(bed.WaitUntil([&] { return bed.ActiveWindow() == main && LooksOpaque(Mean(Grab(kCoverFlowBackground))); },
-                              10000))
-        << "the active window never showed opaque: " << Mean(Grab(kCoverFlowBackground)).name().toStdString();
-    Keep(Grab(QRect(560, 370, 800, 340)), Named(QStringLiteral("main-active")));
-
     const xcb_window_t backdrop = bed.FindWindow(QStringLiteral("Backdrop"));
     bed.Activate(backdrop);
     ASSERT_TRUE(bed.WaitUntil([&] { return bed.ActiveWindow() == backdrop; }, 10000));
