@@ -3,8 +3,11 @@
 
 #include "app/BrivaneDBusNames.h"
 #include "arrange/Position.h"
+#include "desktop/DesktopWindows.h"
+#include "desktop/WindowSystem.h"
 #include "snapshots/Model.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
@@ -72,6 +75,28 @@ bool BrivaneDBus::CheckActiveWindow()
     return false;
 }
 
+bool BrivaneDBus::CheckWindow(qulonglong window)
+{
+    const auto handle = WindowHandle(window);
+    if (window == 0 || qulonglong(handle) != window || !IsManagedWindow(handle)) {
+        Refuse(QStringLiteral("0x%1 is no window Brivane can move").arg(window, 0, 16));
+        return false;
+    }
+    if (WindowSystem::Current().ProcessIdOf(handle) == QCoreApplication::applicationPid()) {
+        Refuse(QStringLiteral("0x%1 is Brivane's own window, which Brivane does not place").arg(window, 0, 16));
+        return false;
+    }
+    return true;
+}
+
+bool BrivaneDBus::CheckPosition(int position)
+{
+    if (position >= UpLeft && position <= DownRight)
+        return true;
+    Refuse(QStringLiteral("position %1 is not 1 to 9").arg(position));
+    return false;
+}
+
 int BrivaneDBus::TakeSnapshot()
 {
     // A full list stays as it is, as with the camera button: dropping a snapshot the user kept is
@@ -120,11 +145,7 @@ void BrivaneDBus::Arrange()
 
 void BrivaneDBus::MoveActiveWindow(int position)
 {
-    if (position < UpLeft || position > DownRight) {
-        Refuse(QStringLiteral("position %1 is not 1 to 9").arg(position));
-        return;
-    }
-    if (CheckActiveWindow())
+    if (CheckPosition(position) && CheckActiveWindow())
         model.MoveSelectedWindow(position);
 }
 
@@ -132,4 +153,26 @@ void BrivaneDBus::MoveActiveWindowToNextScreen()
 {
     if (CheckActiveWindow())
         model.ChangeScreen();
+}
+
+void BrivaneDBus::MoveWindow(qulonglong window, int position)
+{
+    if (!CheckPosition(position) || !CheckWindow(window))
+        return;
+    model.ForgetPositionCycle(WindowHandle(window));
+    model.MoveWindowToPosition(WindowHandle(window), position);
+}
+
+void BrivaneDBus::MoveWindowToNextScreen(qulonglong window)
+{
+    if (CheckWindow(window))
+        model.SendWindowToNextScreen(WindowHandle(window));
+}
+
+int BrivaneDBus::Undo()
+{
+    const int restored = model.Undo();
+    if (restored < 0)
+        sendErrorReply(QDBusError::Failed, QStringLiteral("nothing to undo"));
+    return restored;
 }

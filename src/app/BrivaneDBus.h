@@ -40,6 +40,14 @@ public slots:
     Q_SCRIPTABLE void MoveActiveWindow(int position);
     /// Sends the last active window of another program to the next screen.
     Q_SCRIPTABLE void MoveActiveWindowToNextScreen();
+    /// Moves `window` to the first cell of `position` (as MoveActiveWindow numbers them), so that
+    /// the same call twice lands in the same place; undoable like the program's own placements.
+    Q_SCRIPTABLE void MoveWindow(qulonglong window, int position);
+    /// Sends `window` to the next screen.
+    Q_SCRIPTABLE void MoveWindowToNextScreen(qulonglong window);
+    /// Puts the windows back as they were before the last arrange, restore, placement or snap not
+    /// yet undone; answers how many windows it put back. An error when there is nothing to undo.
+    Q_SCRIPTABLE int Undo();
 
 private:
     explicit BrivaneDBus(Model& model);
@@ -49,6 +57,11 @@ private:
     bool CheckIndex(int index);
     /// Whether there is a window to move; refuses the call when not.
     bool CheckActiveWindow();
+    /// Whether `window` is another program's window that the commands can move; refuses the call
+    /// when not.
+    bool CheckWindow(qulonglong window);
+    /// Whether `position` is 1 to 9; refuses the call when not.
+    bool CheckPosition(int position);
 
     Model& model;
 };

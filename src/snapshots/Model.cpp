@@ -275,11 +275,16 @@ void Model::MoveWindowToPosition(WindowHandle window, int position)
 
 bool Model::ChangeScreen()
 {
-    if (!HasSelectedWindow())
+    return SendWindowToNextScreen(selectedWindow);
+}
+
+bool Model::SendWindowToNextScreen(WindowHandle window)
+{
+    if (!WindowExists(window) || window == MainWindowHandle())
         return false;
     if (WindowSystem::Current().Screens().size() >= 2) {
         undo.Record(MainWindowHandle());
-        placement.SendToNextScreen(selectedWindow);
+        placement.SendToNextScreen(window);
     }
     return true;
 }

@@ -132,6 +132,9 @@ public:
     /// Sends the selected window to the next screen, scaled with the work areas. False when there
     /// is no window to move.
     bool ChangeScreen();
+    /// Sends `window` to the next screen, scaled with the work areas. False when it is no window
+    /// the commands can move.
+    bool SendWindowToNextScreen(WindowHandle window);
     /// Forgets the cycle of `window`: its next command starts at the first cell again.
     void ForgetPositionCycle(WindowHandle window);
     /// The position and cell index last given to `window`, if any.

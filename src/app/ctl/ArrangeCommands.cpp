@@ -1,5 +1,7 @@
-// brivanectl's arrangement commands, run through a Model of their own as the buttons and hotkeys
-// run them in the program: a window to one of the nine positions, to the next screen, or tiling.
+// brivanectl's arrangement commands: a window to one of the nine positions, to the next screen,
+// tiling, and undo. While the program runs on the session bus they go to it, so that its undo
+// covers them as it covers its buttons; otherwise they run through a Model of their own as the
+// buttons and hotkeys run them in the program.
 #include "app/ctl/ArrangeCommands.h"
 
 #include "app/ctl/CtlSupport.h"
@@ -40,6 +42,12 @@ int Move(const QStringList& args)
     const WindowHandle window = TargetWindow(args[0], usage, rc);
     if (window == 0)
         return rc;
+    if (ProgramOnBus()) {
+        QVariantList answer;
+        if (!CallProgram(QStringLiteral("MoveWindow"), {qulonglong(window), position}, answer, rc))
+            return rc;
+        return StillThere(window);
+    }
     // A fresh Model has no cycle yet: the window gets the first cell of the position.
     Model model;
     model.OnForegroundChanged(window);
@@ -58,6 +66,12 @@ int NextScreen(const QStringList& args)
         return rc;
     if (WindowSystem::Current().Screens().size() < 2)
         return CtlFail(QStringLiteral("there is no other screen"));
+    if (ProgramOnBus()) {
+        QVariantList answer;
+        if (!CallProgram(QStringLiteral("MoveWindowToNextScreen"), {qulonglong(window)}, answer, rc))
+            return rc;
+        return StillThere(window);
+    }
     Model model;
     model.OnForegroundChanged(window);
     model.ChangeScreen();
@@ -70,6 +84,12 @@ int Arrange(const QStringList& args)
         return CtlUsage(QStringLiteral("arrange takes no arguments"), QStringLiteral("arrange"));
     if (WindowSystem::Current().Screens().isEmpty())
         return CtlFail(QStringLiteral("no screen to arrange the windows on"));
+    if (ProgramOnBus()) {
+        QVariantList answer;
+        int rc = kCtlSuccess;
+        CallProgram(QStringLiteral("Arrange"), {}, answer, rc);
+        return rc;
+    }
     // The program keeps a snapshot to return to; a one-shot command has nowhere to keep it, so it
     // tiles the current windows directly, leaving the running program's own windows where they are
     // as its own arrange button does.
@@ -83,13 +103,28 @@ int Arrange(const QStringList& args)
     model.ArrangeWindows(current);
     return kCtlSuccess;
 }
+
+int Undo(const QStringList& args)
+{
+    if (!args.isEmpty())
+        return CtlUsage(QStringLiteral("undo takes no arguments"), QStringLiteral("undo"));
+    QVariantList answer;
+    int rc = kCtlSuccess;
+    if (!CallProgram(QStringLiteral("Undo"), {}, answer, rc,
+                     QStringLiteral("undo keeps to the changes of the running program")))
+        return rc;
+    CtlOut() << "put back " << answer.value(0).toInt() << Qt::endl;
+    return kCtlSuccess;
+}
 } // namespace
 
 const CtlCommandGroup& ArrangeCommands()
 {
     static const CtlCommandGroup group = {
         {"move", "WINDOW POSITION", "send a window to one of nine screen positions",
-         "Sends the window to the position's first cell on its screen, as the placement hotkeys do.\n",
+         "Sends the window to the position's first cell on its screen, as the placement hotkeys do.\n"
+         "While Brivane runs on the session bus, this and the other arrangement commands go to it,\n"
+         "and undo puts their windows back.\n",
          &Move},
         {"next-screen", "WINDOW", "send a window to the next monitor",
          "Moves the window to the next monitor, keeping its place relative to the work area.\n", &NextScreen},
@@ -97,6 +132,12 @@ const CtlCommandGroup& ArrangeCommands()
          "Tiles the managed windows over the work areas as the arrange button does; windows that cannot\n"
          "be resized are minimised. The running Brivane's own window is left where it is.\n",
          &Arrange},
+        {"undo", "", "put back what the last change moved",
+         "Asks the running Brivane to put the windows back as they were before its last arrange,\n"
+         "restore, placement or snap, its buttons', hotkeys' and these commands' alike (several steps\n"
+         "deep, kept in memory while it runs); prints \"put back N\", the number of windows. Fails\n"
+         "when there is nothing to undo or Brivane does not run on this session's bus.\n",
+         &Undo},
     };
     return group;
 }

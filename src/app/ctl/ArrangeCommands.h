@@ -1,4 +1,4 @@
-// brivanectl's arrangement commands: move, next-screen, arrange.
+// brivanectl's arrangement commands: move, next-screen, arrange, undo.
 #pragma once
 
 #include "app/ctl/CtlCommand.h"

@@ -6,6 +6,13 @@
 #include "desktop/DesktopWindows.h"
 #include "desktop/WindowSystem.h"
 
+#ifdef BRIVANE_DBUS
+#include "app/BrivaneDBusNames.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#endif
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -14,6 +21,11 @@
 #include <QTimer>
 
 namespace {
+#ifdef BRIVANE_DBUS
+// A restore waits for the applications it starts again.
+constexpr int kCallTimeoutMs = 120000;
+#endif
+
 // How long "active" waits for the window system to report the foreground window.
 constexpr int kActiveWindowTimeoutMs = 1000;
 
@@ -198,3 +210,50 @@ QVector<WindowHandle> ProgramWindows()
     }
     return own;
 }
+
+#ifdef BRIVANE_DBUS
+bool ProgramOnBus()
+{
+    // No address means no session bus of this session's own; asking would autolaunch one.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()->isServiceRegistered(brivaneDBusService);
+}
+
+bool CallProgram(const QString& method, const QVariantList& arguments, QVariantList& answer, int& rc,
+                 const QString& absentHint)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString hint = absentHint.isEmpty() ? QString() : QStringLiteral("; ") + absentHint;
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || !bus.isConnected()) {
+        rc = CtlFail(QStringLiteral("no session bus to reach the running Brivane") + hint);
+        return false;
+    }
+    if (!bus.interface()->isServiceRegistered(brivaneDBusService)) {
+        rc = CtlFail(QStringLiteral("Brivane does not run in this session") + hint);
+        return false;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(brivaneDBusService, brivaneDBusPath, brivaneDBusInterface, method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        answer = reply.arguments();
+        return true;
+    }
+    rc = CtlFail(reply.errorMessage().isEmpty() ? QStringLiteral("Brivane did not answer") : reply.errorMessage());
+    return false;
+}
+#else
+bool ProgramOnBus()
+{
+    return false;
+}
+
+bool CallProgram(const QString&, const QVariantList&, QVariantList&, int& rc, const QString& absentHint)
+{
+    rc = CtlFail(QStringLiteral("this build cannot reach the running Brivane") +
+                 (absentHint.isEmpty() ? QString() : QStringLiteral("; ") + absentHint));
+    return false;
+}
+#endif

@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QTextStream>
 #include <QVector>
 
@@ -47,3 +48,12 @@ extern const char* const kPositionHelp;
 /// The running Brivane program's own windows (owned by an executable named like the program's),
 /// which arrange and snapshot commands leave alone as the program does.
 QVector<WindowHandle> ProgramWindows();
+
+/// Whether the running program offers its interface on the session bus (never in a build without
+/// a session bus).
+bool ProgramOnBus();
+/// Calls `method` of the running program on the session bus and puts its reply's arguments in
+/// `answer`; false with the exit code in `rc` (and the reason on stderr, ending in `absentHint`
+/// when the program does not run) when it is not there, did not answer or refused.
+bool CallProgram(const QString& method, const QVariantList& arguments, QVariantList& answer, int& rc,
+                 const QString& absentHint = QString());

@@ -2,7 +2,6 @@
 // bus; with one, run through a Model of their own on that store, as the program runs them on its own.
 #include "app/ctl/SnapshotCommands.h"
 
-#include "app/BrivaneDBusNames.h"
 #include "app/ctl/CtlSupport.h"
 #include "snapshots/Model.h"
 #include "snapshots/ModelHost.h"
@@ -11,9 +10,6 @@
 
 #ifdef BRIVANE_DBUS
 #include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #endif
 #include <QFileInfo>
 #include <QJsonArray>
@@ -24,8 +20,6 @@
 namespace {
 const QString kUsage = QStringLiteral("snapshot take [STORE] | snapshot list [STORE] [--json] | "
                                       "snapshot restore [STORE] INDEX | snapshot remove [STORE] INDEX");
-// A restore waits for the applications it starts again.
-constexpr int kCallTimeoutMs = 120000;
 
 // The running program's main window as the Model's host, so that restore neither moves nor
 // minimises it, as the program's own restore does not.
@@ -163,27 +157,8 @@ int Remove(Model& model, const QString& store, int index)
 // ---- The running program, over the session bus ---------------------------------------------------
 #ifdef BRIVANE_DBUS
 
-// Calls `method` of the running program; false with the exit code in `rc` when it did not answer
-// or refused.
-bool CallProgram(const QString& method, const QVariantList& arguments, QDBusMessage& reply, int& rc)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        rc = CtlFail(QStringLiteral("no session bus to reach the running Brivane; name a STORE file instead"));
-        return false;
-    }
-    if (!bus.interface()->isServiceRegistered(brivaneDBusService)) {
-        rc = CtlFail(QStringLiteral("Brivane does not run in this session; start it, or name a STORE file"));
-        return false;
-    }
-    QDBusMessage call = QDBusMessage::createMethodCall(brivaneDBusService, brivaneDBusPath, brivaneDBusInterface, method);
-    call.setArguments(arguments);
-    reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return true;
-    rc = CtlFail(reply.errorMessage().isEmpty() ? QStringLiteral("Brivane did not answer") : reply.errorMessage());
-    return false;
-}
+// What to do when the program is not there to take a snapshot command.
+const QString kNoProgramHint = QStringLiteral("name a STORE file to work on a store instead");
 
 // Reads the a{sv} in `argument` (as a reply's argument arrives, or already converted).
 QVariantMap ToMap(const QVariant& argument)
@@ -198,16 +173,16 @@ QVariantMap ToMap(const QVariant& argument)
 
 int TakeInProgram()
 {
-    QDBusMessage reply;
+    QVariantList reply;
     int rc = kCtlSuccess;
-    if (!CallProgram(QStringLiteral("TakeSnapshot"), {}, reply, rc))
+    if (!CallProgram(QStringLiteral("TakeSnapshot"), {}, reply, rc, kNoProgramHint))
         return rc;
-    const int index = reply.arguments().value(0).toInt();
+    const int index = reply.value(0).toInt();
     // The new snapshot's line, as with a store.
-    if (!CallProgram(QStringLiteral("ListSnapshots"), {}, reply, rc))
+    if (!CallProgram(QStringLiteral("ListSnapshots"), {}, reply, rc, kNoProgramHint))
         return rc;
     QList<QVariantMap> list;
-    reply.arguments().value(0).value<QDBusArgument>() >> list;
+    reply.value(0).value<QDBusArgument>() >> list;
     for (const QVariantMap& entry : list) {
         if (entry.value(QStringLiteral("index")).toInt() == index)
             CtlOut() << index << ' ' << entry.value(QStringLiteral("windows")).toInt() << ' '
@@ -219,12 +194,12 @@ int TakeInProgram()
 
 int ListInProgram(bool json)
 {
-    QDBusMessage reply;
+    QVariantList reply;
     int rc = kCtlSuccess;
-    if (!CallProgram(QStringLiteral("ListSnapshots"), {}, reply, rc))
+    if (!CallProgram(QStringLiteral("ListSnapshots"), {}, reply, rc, kNoProgramHint))
         return rc;
     QList<QVariantMap> list;
-    reply.arguments().value(0).value<QDBusArgument>() >> list;
+    reply.value(0).value<QDBusArgument>() >> list;
     QJsonArray array;
     for (const QVariantMap& entry : list) {
         const auto field = [&](const char* name) { return entry.value(QLatin1String(name)).toInt(); };
@@ -242,11 +217,11 @@ int ListInProgram(bool json)
 
 int RestoreInProgram(int index)
 {
-    QDBusMessage reply;
+    QVariantList reply;
     int rc = kCtlSuccess;
-    if (!CallProgram(QStringLiteral("RestoreSnapshot"), {index}, reply, rc))
+    if (!CallProgram(QStringLiteral("RestoreSnapshot"), {index}, reply, rc, kNoProgramHint))
         return rc;
-    const QVariantMap result = ToMap(reply.arguments().value(0));
+    const QVariantMap result = ToMap(reply.value(0));
     CtlOut() << "placed " << result.value(QStringLiteral("placed")).toInt() << ", started "
              << result.value(QStringLiteral("started")).toInt() << ", minimized "
              << result.value(QStringLiteral("minimized")).toInt() << Qt::endl;
@@ -255,9 +230,9 @@ int RestoreInProgram(int index)
 
 int RemoveInProgram(int index)
 {
-    QDBusMessage reply;
+    QVariantList reply;
     int rc = kCtlSuccess;
-    CallProgram(QStringLiteral("RemoveSnapshot"), {index}, reply, rc);
+    CallProgram(QStringLiteral("RemoveSnapshot"), {index}, reply, rc, kNoProgramHint);
     return rc;
 }
 #else

@@ -169,3 +169,27 @@ TEST_F(ArrangeCommands, ArrangeTilesTheResizableWindowsAndMinimisesTheFixedOne)
 }
 
 } // namespace
+
+TEST_F(ArrangeCommands, AWindowWhoseMinimumSizeExceedsItsTileStaysWhollyOnTheWorkArea)
+{
+    Start({});
+    const QRect workArea(0, 0, 1920, 1080);
+    // Three windows share the screen; the wide one cannot shrink to a third of it, nor to half.
+    const xcb_window_t wide = bed->StartTestClient(QStringLiteral("Wide"), {"--size", "1400x300", "--min-size", "1366x200"});
+    const xcb_window_t others[] = {bed->StartTestClient(QStringLiteral("Small 1")),
+                                   bed->StartTestClient(QStringLiteral("Small 2"))};
+    ASSERT_NE(wide, 0u);
+    for (xcb_window_t w : others)
+        ASSERT_NE(w, 0u);
+
+    ASSERT_EQ(Ctl({"arrange"}), 0) << err.toStdString();
+
+    // The small ones are tiled; the wide one ends minimised or wholly on the screen, never half off it.
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        return bed->FrameGeometry(others[0]).width() > 500 && bed->FrameGeometry(others[1]).width() > 500;
+    })) << testing::PrintToString(bed->FrameGeometry(others[0]));
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->State(wide).hidden || workArea.contains(bed->FrameGeometry(wide)); }))
+        << testing::PrintToString(bed->FrameGeometry(wide));
+    for (xcb_window_t w : others)
+        EXPECT_TRUE(workArea.contains(bed->FrameGeometry(w))) << testing::PrintToString(bed->FrameGeometry(w));
+}

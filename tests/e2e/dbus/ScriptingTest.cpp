@@ -1,7 +1,9 @@
 // The running program on a private session bus: brivanectl's snapshot commands without a store
 // change the program's own list and its next save keeps them; gdbus sees an introspectable
 // interface that refuses bad arguments and moves the active window; without a bus, or without the
-// program on it, everything still answers clearly.
+// program on it, everything still answers clearly; while the program runs, brivanectl's
+// arrangement commands go to it and `undo` takes them back one by one.
+#include "QtPrinters.h"
 #include "RunningBrivane.h"
 #include "XTestBed.h"
 
@@ -82,7 +84,8 @@ protected:
         return QJsonDocument::fromJson(r.out.toUtf8()).array();
     }
 
-    XTestBed bed;
+    // Two monitors, so that a window has a next screen to go to.
+    XTestBed bed{XTestBed::Options{true}};
     QProcess bus;
     QString address;
     RunningBrivane program{bed};
@@ -148,7 +151,8 @@ TEST_F(Scripting, GdbusSeesTheInterfaceAndDrivesTheActiveWindow)
                                                               "--object-path", kPath});
     ASSERT_EQ(introspected.code, 0) << introspected.err.toStdString();
     for (const char* method : {"TakeSnapshot", "ListSnapshots", "RestoreSnapshot", "RemoveSnapshot", "Arrange",
-                               "MoveActiveWindow", "MoveActiveWindowToNextScreen"})
+                               "MoveActiveWindow", "MoveActiveWindowToNextScreen", "MoveWindow",
+                               "MoveWindowToNextScreen", "Undo"})
         EXPECT_TRUE(introspected.out.contains(QLatin1String(method))) << method;
 
     // Bad arguments come back as errors naming the fault.
@@ -162,6 +166,8 @@ TEST_F(Scripting, GdbusSeesTheInterfaceAndDrivesTheActiveWindow)
         {"RemoveSnapshot", {"int32 -1"}, "no snapshot -1"},
         {"MoveActiveWindow", {"0"}, "not 1 to 9"},
         {"MoveActiveWindow", {"10"}, "not 1 to 9"},
+        {"MoveWindow", {"1", "4"}, "no window Brivane can move"},
+        {"MoveWindowToNextScreen", {"0"}, "no window Brivane can move"},
     };
     for (const auto& c : refused) {
         const Result r = Call(QLatin1String(c.method), c.args);
@@ -189,12 +195,61 @@ TEST_F(Scripting, GdbusSeesTheInterfaceAndDrivesTheActiveWindow)
     EXPECT_TRUE(program.IsRunning());
 }
 
+TEST_F(Scripting, UndoTakesBackTheCommandsOneByOne)
+{
+    const xcb_window_t client = bed.StartTestClient(QStringLiteral("Undone"));
+    ASSERT_NE(client, 0u);
+    StartProgram();
+    const QString handle = QStringLiteral("0x") + QString::number(client, 16);
+    const Result none = Ctl({"undo"});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_TRUE(none.err.contains(QLatin1String("nothing to undo"))) << none.err.toStdString();
+    EXPECT_EQ(Ctl({"undo", "twice"}).code, 2);
+
+    // Each command returns once the program has placed the window; `move` twice lands in the
+    // same cell, as it does without the program.
+    const QStringList commands[] = {
+        {"move", handle, "left"},
+        {"move", handle, "left"},
+        {"next-screen", handle},
+        {"arrange"},
+    };
+    QVector<QRect> before;
+    QRect afterFirstMove;
+    for (const QStringList& args : commands) {
+        before.append(bed.FrameGeometry(client));
+        const Result r = Ctl(args);
+        ASSERT_EQ(r.code, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        if (args[0] == QLatin1String("next-screen"))
+            ASSERT_TRUE(bed.WaitUntil([&] { return bed.FrameGeometry(client) != before.last(); }));
+        if (args[0] == QLatin1String("move") && afterFirstMove.isNull())
+            afterFirstMove = bed.FrameGeometry(client);
+        else if (args[0] == QLatin1String("move"))
+            EXPECT_EQ(bed.FrameGeometry(client), afterFirstMove);
+    }
+    EXPECT_NE(afterFirstMove, before.first());
+
+    // Undo walks back through every command, the last first.
+    for (int i = before.size() - 1; i >= 0; --i) {
+        const Result r = Ctl({"undo"});
+        ASSERT_EQ(r.code, 0) << "step " << i << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QLatin1String("put back "))) << r.out.toStdString();
+        EXPECT_TRUE(bed.WaitUntil([&] { return bed.FrameGeometry(client) == before[i]; }))
+            << "step " << i << ": " << testing::PrintToString(bed.FrameGeometry(client)) << " instead of " << testing::PrintToString(before[i]);
+    }
+    EXPECT_EQ(Ctl({"undo"}).code, 1);
+    EXPECT_TRUE(program.IsRunning());
+}
+
 TEST_F(Scripting, WithoutTheProgramOrWithoutABusEachSideAnswersClearly)
 {
-    // The bus runs but the program does not.
-    const Result absent = Ctl({"snapshot", "list"});
-    EXPECT_EQ(absent.code, 1);
-    EXPECT_TRUE(absent.err.contains(QLatin1String("does not run"))) << absent.err.toStdString();
+    // The bus runs but the program does not: the snapshot commands and undo need it; the others act
+    // on their own.
+    for (const QStringList& args : {QStringList{"snapshot", "list"}, QStringList{"undo"}}) {
+        const Result absent = Ctl(args);
+        EXPECT_EQ(absent.code, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(absent.err.contains(QLatin1String("does not run"))) << absent.err.toStdString();
+    }
 
     // No bus at all: brivanectl says so, and the program runs as before.
     qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArrayLiteral("unix:path=/nonexistent/brivane-test-bus"));

@@ -7,6 +7,7 @@
 //   --size WxH       client size (default 400x300)
 //   --pos X,Y        requested position (USPosition)
 //   --fixed          min size = max size = size (no sizing border)
+//   --min-size WxH   a minimum size in WM_NORMAL_HINTS (the window stays resizable above it)
 //   --csd L,R,T,B    client-side decorations: no window-manager decorations, and invisible shadow
 //                    margins of these widths announced in _GTK_FRAME_EXTENTS
 //   --no-pid         sets no _NET_WM_PID (the owner is then found through the X-Resource extension)
@@ -44,7 +45,8 @@ void SetString(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_ato
 int Usage()
 {
     fprintf(stderr, "usage: brivane-testclient [--title T] [--class C] [--size WxH] [--pos X,Y] [--fixed] "
-                    "[--csd L,R,T,B] [--no-pid] [--count N] [--colour RRGGBB] [--dock left|right|top|bottom]\n");
+                    "[--min-size WxH] [--csd L,R,T,B] [--no-pid] [--count N] [--colour RRGGBB] "
+                    "[--dock left|right|top|bottom]\n");
     return 2;
 }
 } // namespace
@@ -52,7 +54,7 @@ int Usage()
 int main(int argc, char** argv)
 {
     std::string title = "Test client", className = "brivane-testclient", dock;
-    int width = 400, height = 300, x = 0, y = 0, count = 1;
+    int width = 400, height = 300, x = 0, y = 0, count = 1, minWidth = 0, minHeight = 0;
     bool fixed = false, hasPos = false, setPid = true, csd = false, hasColour = false;
     unsigned colour = 0;
     unsigned margins[4] = {0, 0, 0, 0};
@@ -65,6 +67,10 @@ int main(int argc, char** argv)
             className = v, ++i;
         } else if (a == "--size" && v) {
             if (sscanf(v, "%dx%d", &width, &height) != 2)
+                return Usage();
+            ++i;
+        } else if (a == "--min-size" && v) {
+            if (sscanf(v, "%dx%d", &minWidth, &minHeight) != 2)
                 return Usage();
             ++i;
         } else if (a == "--pos" && v) {
@@ -152,6 +158,8 @@ int main(int argc, char** argv)
         memset(&hints, 0, sizeof hints);
         if (hasPos)
             xcb_icccm_size_hints_set_position(&hints, 1, x, y);
+        if (minWidth > 0 || minHeight > 0)
+            xcb_icccm_size_hints_set_min_size(&hints, minWidth, minHeight);
         if (fixed) {
             xcb_icccm_size_hints_set_min_size(&hints, width, height);
             xcb_icccm_size_hints_set_max_size(&hints, width, height);

@@ -242,9 +242,11 @@ TEST_F(ShellTest, ShapesSetSizeFramesAndTray)
         EXPECT_EQ(Shown(m.frameButtonBar), c.buttonBar);
         EXPECT_EQ(Shown(m.pictureflowSnapshots), c.flow);
         EXPECT_EQ(app().GetTrayIcon().isVisible(), c.tray);
-        for (QWidget* label : {m.labelTabUp, m.labelTabDown, m.labelTabLeft, m.labelTabRight})
-            if (c.tabs)
+        for (QWidget* label : {m.labelTabUp, m.labelTabDown, m.labelTabLeft, m.labelTabRight}) {
+            if (c.tabs) {
                 EXPECT_EQ(Shown(label), label == c.label) << label->objectName().toStdString();
+            }
+        }
     }
     // Back to full: everything of the full form again.
     model().SetShape(ShapeFull);
