@@ -17,8 +17,6 @@
 namespace {
 // How long the window manager and the uncovered windows get, at most, on either way.
 constexpr int kSettleTimeoutMs = 1000;
-// How long a window shown a moment ago may take to come up on the screen (at start, under load).
-constexpr int kExposeTimeoutMs = 5000;
 // How often the screen and the window manager are looked at meanwhile.
 constexpr int kLookIntervalMs = 15;
 
@@ -55,24 +53,23 @@ void OwnWindowsAside::Withdraw()
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (IsWithdrawable(widget))
             shown.append(widget);
-    // A window just shown may not be on the screen yet: withdrawn while the window manager still
-    // takes it on, it ends up misplaced or mapped behind Qt's back. Its first exposure tells it is
-    // there; one that does not come up in time is left alone.
+    // A window shown a moment ago (at start) is not on the screen yet, and withdrawn while the
+    // window manager takes it on it would end up misplaced: it is left alone.
     const auto exposed = [](const QWidget* w) { return w->windowHandle() && w->windowHandle()->isExposed(); };
+    shown.erase(std::remove_if(shown.begin(), shown.end(), [&](QWidget* w) { return !exposed(w); }), shown.end());
     WindowSystem& ws = WindowSystem::Current();
-    // Qt may also be a step ahead of the server with a size it has asked for: the place and size
-    // to put a window back in are the ones the screen shows, once Qt has heard of them.
+    // Qt may be a step ahead of the server with a size it has asked for: the place and size to put
+    // a window back in are the ones the screen shows, once Qt has heard of them.
     const auto agreed = [&](const QWidget* w) {
         PlatformRect r;
         return !ws.GetWindowRect(HandleOf(w), r) || QRect(r.left, r.top, r.Width(), r.Height()) == w->frameGeometry();
     };
-    WaitUntil([&] { return std::all_of(shown.cbegin(), shown.cend(), [&](QWidget* w) { return exposed(w) && agreed(w); }); },
-              kExposeTimeoutMs);
+    WaitUntil([&] { return std::all_of(shown.cbegin(), shown.cend(), agreed); }, kSettleTimeoutMs);
 
     const QVector<WindowHandle> stacking = ws.TopLevelWindows(); // topmost first
     QVector<int> height;                                         // index in `stacking`; -1 unlisted
     for (QWidget* widget : std::as_const(shown)) {
-        if (!IsWithdrawable(widget) || !exposed(widget)) // closed meanwhile, or not up yet
+        if (!IsWithdrawable(widget)) // closed meanwhile
             continue;
         Entry entry;
         entry.widget = widget;
