@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs
-# every test (unit tests on the fake desktop, end-to-end tests on their own X servers). With
-# BRIVANE_WINDOWS=1 it then cross-builds for Windows and runs the Windows tests under Wine (the
-# toolchain is cached outside the checkout and built when missing, about 15 minutes on 2 cores).
+# every test (unit tests on the fake desktop, end-to-end tests on their own X servers). Then it
+# cross-builds for Windows and runs the Windows tests under Wine (the toolchain is cached outside
+# the checkout and built when missing, about 15 minutes on 2 cores; the build about 7 minutes, the
+# Wine run 2 to 3); BRIVANE_WINDOWS=0 leaves the Windows part out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" Sanitize > /dev/null
 (cd "$root/build-sanitize" && ctest --output-on-failure --timeout 300 -j"$(nproc)")
 
-if [ "${BRIVANE_WINDOWS:-0}" = 1 ]; then
+if [ "${BRIVANE_WINDOWS:-1}" = 1 ]; then
   step() {
     local begin=$SECONDS
     "$@"
-    echo "test: $(basename "$2") took $((SECONDS - begin)) s" >&2
+    echo "test: $(basename "$2" .sh) took $((SECONDS - begin)) s"
   }
   step bash "$root/scripts/windows-toolchain.sh" > /dev/null
   step bash "$root/scripts/build-windows.sh" > /dev/null

@@ -288,6 +288,50 @@
         <source>Default keys</source>
         <translation>Standardtasten</translation>
     </message>
+    <message>
+        <source>Change the key that sends the window up left</source>
+        <translation>Die Taste ändern, die das Fenster nach oben links schickt</translation>
+    </message>
+    <message>
+        <source>Change the key that sends the window up</source>
+        <translation>Die Taste ändern, die das Fenster nach oben schickt</translation>
+    </message>
+    <message>
+        <source>Change the key that sends the window up right</source>
+        <translation>Die Taste ändern, die das Fenster nach oben rechts schickt</translation>
+    </message>
+    <message>
+        <source>Change the key that sends the window left</source>
+        <translation>Die Taste ändern, die das Fenster nach links schickt</translation>
+    </message>
+    <message>
+        <source>Change the key that sends the window to the centre</source>
+        <translation>Die Taste ändern, die das Fenster in die Mitte schickt</translation>
+    </message>
+    <message>
+        <source>Change the key that sends the window right</source>
+        <translation>Die Taste ändern, die das Fenster nach rechts schickt</translation>
+    </message>
+    <message>
+        <source>Change the key that sends the window down left</source>
+        <translation>Die Taste ändern, die das Fenster nach unten links schickt</translation>
+    </message>
+    <message>
+        <source>Change the key that sends the window down</source>
+        <translation>Die Taste ändern, die das Fenster nach unten schickt</translation>
+    </message>
+    <message>
+        <source>Change the key that sends the window down right</source>
+        <translation>Die Taste ändern, die das Fenster nach unten rechts schickt</translation>
+    </message>
+    <message>
+        <source>Change the key that sends the window to the next screen</source>
+        <translation>Die Taste ändern, die das Fenster auf den nächsten Bildschirm schickt</translation>
+    </message>
+    <message>
+        <source>Share Brivane on Facebook</source>
+        <translation>Brivane auf Facebook teilen</translation>
+    </message>
 </context>
 <context>
     <name>HelpWindow</name>
@@ -768,6 +812,10 @@
     <message>
         <source>Down right: the bottom-right quarter of the screen</source>
         <translation>Unten rechts: das untere rechte Viertel des Bildschirms</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>Momentaufnahmen</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #endif
 #include "desktop/DataLocation.h"
 #include "desktop/PlatformWindowSystem.h"
+#include "desktop/WidgetUnits.h"
 #include "desktop/WindowSystem.h"
 #include "snapshots/Model.h"
 #include "ui/ContextHelp.h"
@@ -206,9 +207,9 @@ bool Application::Init()
 
 void Application::PlaceMainWindowAtStart()
 {
-    WindowSystem& ws = WindowSystem::Current();
-    const QVector<ScreenInfo> screens = ws.Screens();
-    const int primary = ws.PrimaryScreen();
+    // The work area in the window's own units: with a scale factor the desktop counts more pixels.
+    const QVector<ScreenInfo> screens = WidgetUnits::Screens();
+    const int primary = WindowSystem::Current().PrimaryScreen();
     mainWindow.resize(Model::Instance().GetFullSize());
     if (primary < 0 || primary >= screens.size())
         return;
@@ -268,6 +269,8 @@ void Application::ConnectSignals()
     connect(w, &MyMainWindow::ExitResizingHook, c, &Controller::OnExitResizingHook);
     connect(w, &MyMainWindow::MovingHook, c, &Controller::OnMovingHook);
     connect(w, &MyMainWindow::MouseEnters, c, &Controller::OnMouseEnters);
+    // A folded tab reached from the keyboard unfolds as the pointer would unfold it.
+    connect(w, &MyMainWindow::UnfoldRequested, c, [c] { c->OnMouseEnters(nullptr); });
     connect(w, &MyMainWindow::MouseLeaves, c, &Controller::OnMouseLeaves);
     connect(m.pushButtonClose, &QPushButton::clicked, c, &Controller::OnButtonClose);
     connect(&model, &Model::StatusChanged, c, &Controller::OnModelStatusChanged);
@@ -277,7 +280,8 @@ void Application::ConnectSignals()
     connect(&model, &Model::SnapshotsMaximunNumberReached, c, &Controller::OnSnapshotMaximunNumberReached);
     connect(&model, &Model::SnapshotsMaximunNumberLeft, c, &Controller::OnSnapshotMaximunNumberLeft);
     connect(&ContextHelp::Instance(), &ContextHelp::ContextHelpChanged, c, &Controller::OnContextHelpChanged);
-    connect(m.pushButtonArrangePool, &QPushButton::clicked, c, &Controller::OnArrangePool);
+    // Toggled, not clicked: assistive technology toggles the button without a click.
+    connect(m.pushButtonArrangePool, &QPushButton::toggled, c, &Controller::OnArrangePool);
     connect(w, &MyMainWindow::EscPressed, c, &Controller::OnEscPressed);
     connect(s.pushButton_VisitWebsite, &QPushButton::clicked, c, &Controller::OnVisitWebsite);
     connect(w, &MyMainWindow::ApplicationClosing, c, &Controller::OnApplicationClosing);

@@ -3,11 +3,13 @@
 #include "arrange/QScreenOverlay.h"
 
 #include "desktop/Geometry.h"
+#include "desktop/WidgetUnits.h"
 #include "desktop/WindowSystem.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QTransform>
 
 namespace {
 // Each cell's picture is the work area shrunk this many times.
@@ -58,7 +60,8 @@ void QScreenOverlay::paintEvent(QPaintEvent*)
         return;
     // Follow the pointer from screen to screen, over the work area only (not the task bar).
     const QRect area = AvailableRectAt(WindowSystem::Current().CursorPosition());
-    setGeometry(area);
+    const QRect widgetArea = WidgetUnits::FromDevice(area);
+    setGeometry(widgetArea);
 
     // Window opacity needs a compositor. Without one the sheet would hide the desktop and the
     // dragged window: the overlay then keeps only the landing cell's frame and the pictures, and
@@ -68,7 +71,12 @@ void QScreenOverlay::paintEvent(QPaintEvent*)
     const QRect hole = landing.adjusted(kFrameBand, kFrameBand, -kFrameBand, -kFrameBand);
     QRegion shape = QRegion(landing.adjusted(-1, -1, 1, 1)) - QRegion(hole);
 
+    // The cells are the desktop's pixels: drawn at that scale they land on the pixels they name.
+    QTransform toWidget;
+    if (!widgetArea.isEmpty())
+        toWidget.scale(double(widgetArea.width()) / area.width(), double(widgetArea.height()) / area.height());
     QPainter painter(this);
+    painter.setTransform(toWidget);
     painter.setPen(QPen(Qt::black, 2));
     painter.setBrush(Qt::green);
     if (!composited)
@@ -91,7 +99,7 @@ void QScreenOverlay::paintEvent(QPaintEvent*)
         }
     }
     // This paint was clipped to the shape in force before it: a new shape is painted again, whole.
-    const QRegion wanted = composited ? QRegion() : shape;
+    const QRegion wanted = composited ? QRegion() : toWidget.map(shape);
     if (mask() != wanted) {
         setMask(wanted);
         update();

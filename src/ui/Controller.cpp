@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QSignalBlocker>
 #include <QUrlQuery>
 
 namespace {
@@ -276,6 +277,9 @@ void Controller::EndKeysArrangement()
 
 void Controller::OnModelStatusChanged(ModelStatus status)
 {
+    // Mirrored without a signal: the button's own toggles (a click, a screen reader's toggle) are
+    // what switch the mode.
+    const QSignalBlocker quiet(mainUi.pushButtonArrangePool);
     mainUi.pushButtonArrangePool->setChecked(status == StatusPoolArranging);
     if (status != StatusPoolArranging)
         overlay.hide();

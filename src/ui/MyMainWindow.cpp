@@ -2,13 +2,18 @@
 #include "ui/MyMainWindow.h"
 
 #include "desktop/DragReportKind.h"
-#include "desktop/Geometry.h"
+#include "desktop/WidgetUnits.h"
 #include "desktop/WindowSystem.h"
 #include "snapshots/Model.h"
+#include "ui/ButtonNames.h"
 
 #include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMoveEvent>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -89,14 +94,15 @@ int MyMainWindow::DockedEdgeAt(QPoint p, int width, const QRect& r)
     return EdgeNone;
 }
 
+// The window's position and size are widget units; so is every work area it is compared with.
 int MyMainWindow::DockedEdge() const
 {
-    return DockedEdgeAt(pos(), width(), AvailableRectAt(pos()));
+    return DockedEdgeAt(pos(), width(), WidgetUnits::AvailableRectAt(pos()));
 }
 
 void MyMainWindow::KeepDockedEdge(Shape shape)
 {
-    const QRect r = AvailableRectAt(pos());
+    const QRect r = WidgetUnits::AvailableRectAt(pos());
     if (shape == ShapeTabRight)
         move(r.right() - width(), y());
     else if (shape == ShapeTabBottom)
@@ -104,6 +110,37 @@ void MyMainWindow::KeepDockedEdge(Shape shape)
 }
 
 // ---- Events -------------------------------------------------------------------------------------
+
+bool MyMainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        // The native window is made anew when the window flags change; a filter is installed
+        // once per object.
+        if (QWindow* native = windowHandle())
+            native->installEventFilter(this);
+        ButtonNames::Follow(this);
+        ShowSharpPictures();
+    } else if (event->type() == QEvent::ScreenChangeInternal) {
+        ShowSharpPictures();
+    }
+    return QMainWindow::event(event);
+}
+
+void MyMainWindow::ShowSharpPictures()
+{
+    // A label's pixmap is read from its one file, which a denser screen would blow up; an icon
+    // made from the same file name finds the "@2x" file beside it.
+    const qreal ratio = devicePixelRatioF();
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const QString file = label->property("picture").toString();
+        if (file.isEmpty() || label->pixmap().isNull())
+            continue;
+        const QPixmap shown = label->pixmap();
+        if (shown.devicePixelRatio() == ratio)
+            continue;
+        label->setPixmap(QIcon(file).pixmap(shown.deviceIndependentSize().toSize(), ratio));
+    }
+}
 
 void MyMainWindow::enterEvent(QEnterEvent* event)
 {
@@ -120,10 +157,24 @@ void MyMainWindow::leaveEvent(QEvent* event)
 void MyMainWindow::moveEvent(QMoveEvent* event)
 {
     const QPoint p = event->pos();
-    const QPoint q = SnappedPosition(p, width(), AvailableRectAt(p));
+    const QPoint q = SnappedPosition(p, width(), WidgetUnits::AvailableRectAt(p));
     if (q != pos())
         move(q);
     event->accept();
+}
+
+bool MyMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || watched != windowHandle())
+        return QMainWindow::eventFilter(watched, event);
+    const Shape shape = Model::Instance().GetShape();
+    const bool folded = shape == ShapeTabTop || shape == ShapeTabBottom || shape == ShapeTabLeft || shape == ShapeTabRight;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (folded && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        emit UnfoldRequested();
+        return true;
+    }
+    return false;
 }
 
 void MyMainWindow::closeEvent(QCloseEvent* event)

@@ -39,6 +39,10 @@ public:
     /// The edge a window of `width` at `p` is docked at on work area `r` (see `DockedEdge`).
     static int DockedEdgeAt(QPoint p, int width, const QRect& r);
 
+    /// Draws every picture label (a label with the dynamic property "picture" naming its file) from
+    /// the file's version for the window's pixel density ("@2x" on a screen of twice the density).
+    void ShowSharpPictures();
+
 public slots:
     /// Opaque while active; while not, the setting's opacity, but only where a compositor can show
     /// it: without one, the opacity effect would only darken the window.
@@ -64,6 +68,8 @@ signals:
     void MouseEnters(QEvent* event);
     /// The mouse left this window.
     void MouseLeaves(QEvent* event);
+    /// Enter or Space was pressed on the folded tab: it unfolds as if the mouse had entered it.
+    void UnfoldRequested();
     /// The hotkey of the Escape key fired.
     void EscPressed();
     /// A hotkey other than Escape fired with matching modifiers; `id` is its virtual-key code.
@@ -74,8 +80,13 @@ signals:
     void ManualArrangementSwitchOn(bool keysHeld);
 
 protected:
+    /// Shown, or moved to another screen: the pictures follow the screen's density.
+    bool event(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    /// On a folded tab (reached with the window manager's keys) Enter or Space unfolds it, before
+    /// any hidden button that kept the focus could take the key.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     /// Sticks the window to the top, left and right edges of the work area.
     void moveEvent(QMoveEvent* event) override;
     /// Asks "Are you sure you want to exit?"; only Yes (also Escape) lets the window close.

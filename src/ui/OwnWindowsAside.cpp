@@ -3,6 +3,7 @@
 // which hands the window manager their place, size, size limits and states anew.
 #include "ui/OwnWindowsAside.h"
 
+#include "desktop/WidgetUnits.h"
 #include "desktop/WindowSystem.h"
 
 #include <QApplication>
@@ -62,7 +63,8 @@ void OwnWindowsAside::Withdraw()
     // a window back in are the ones the screen shows, once Qt has heard of them.
     const auto agreed = [&](const QWidget* w) {
         PlatformRect r;
-        return !ws.GetWindowRect(HandleOf(w), r) || QRect(r.left, r.top, r.Width(), r.Height()) == w->frameGeometry();
+        return !ws.GetWindowRect(HandleOf(w), r) ||
+               WidgetUnits::FromDevice(QRect(r.left, r.top, r.Width(), r.Height())) == w->frameGeometry();
     };
     WaitUntil([&] { return std::all_of(shown.cbegin(), shown.cend(), agreed); }, kSettleTimeoutMs);
 

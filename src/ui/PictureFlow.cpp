@@ -6,6 +6,7 @@
 #include "ui/PictureFlowSoftwareRenderer.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -15,9 +16,6 @@ PictureFlow::PictureFlow(QWidget* parent)
     : QWidget(parent)
     , scene(std::make_unique<PictureFlowScene>())
 {
-    scene->computeSideGeometry();
-    scene->resetPlacement();
-
     auto software = std::make_unique<PictureFlowSoftwareRenderer>();
     software->scene = scene.get();
     software->widget = this;
@@ -33,6 +31,9 @@ PictureFlow::PictureFlow(QWidget* parent)
     connect(&renderTimer, &QTimer::timeout, this, &PictureFlow::render);
 
     setAttribute(Qt::WA_StaticContents, true);
+    // Reached with Tab or a click, it browses with the arrow keys.
+    setFocusPolicy(Qt::StrongFocus);
+    applyPixelRatio(devicePixelRatioF());
 }
 
 PictureFlow::~PictureFlow()
@@ -56,15 +57,25 @@ void PictureFlow::setBackgroundColor(const QColor& color)
 
 QSize PictureFlow::slideSize() const
 {
-    return QSize(scene->slideWidth, scene->slideHeight);
+    return logicalSlideSize;
 }
 
 void PictureFlow::setSlideSize(QSize size)
 {
-    scene->slideWidth = size.width();
-    scene->slideHeight = size.height();
+    logicalSlideSize = size;
+    scene->slideWidth = qRound(size.width() * scene->pixelRatio);
+    scene->slideHeight = qRound(size.height() * scene->pixelRatio);
     scene->computeSideGeometry();
     triggerRender();
+}
+
+void PictureFlow::applyPixelRatio(qreal ratio)
+{
+    scene->pixelRatio = ratio;
+    setSlideSize(logicalSlideSize);
+    // The resting places follow from the side geometry; one moved to another screen starts at rest.
+    scene->resetPlacement();
+    animation->stopAt(scene->centerIndex);
 }
 
 int PictureFlow::slideCount() const
@@ -192,7 +203,46 @@ void PictureFlow::updateAnimation()
 
 void PictureFlow::paintEvent(QPaintEvent*)
 {
+    if (devicePixelRatioF() != scene->pixelRatio) {
+        applyPixelRatio(devicePixelRatioF());
+        renderer->needsRender = true;
+    }
     renderer->paintFrame();
+    if (hasFocus()) {
+        // The frame is drawn over the whole widget: the focus shows as a border on top of it.
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+bool PictureFlow::event(QEvent* event)
+{
+    // With the focus here the arrow keys browse here (Control+arrow by ten), ahead of the window's
+    // shortcuts on the same keys.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) &&
+            (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void PictureFlow::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PictureFlow::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void PictureFlow::resizeEvent(QResizeEvent* event)
@@ -213,8 +263,8 @@ void PictureFlow::mouseReleaseEvent(QMouseEvent* event)
 void PictureFlow::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    if (std::abs(p.x() - width() / 2) < scene->slideWidth / 2
-        && std::abs(p.y() - height() / 2) < scene->slideHeight / 2)
+    if (std::abs(p.x() - width() / 2) < logicalSlideSize.width() / 2
+        && std::abs(p.y() - height() / 2) < logicalSlideSize.height() / 2)
         emit centerSlideDoubleClicked(scene->centerIndex);
 }
 

@@ -34,7 +34,7 @@ public:
     /// Stores the colour's RGB value and schedules a render.
     void setBackgroundColor(const QColor& color);
 
-    /// Size every slide image is scaled to.
+    /// Size every slide image is scaled to, in widget pixels.
     QSize slideSize() const;
     /// Changes the slide size and the side geometry that follows from it; schedules a render.
     void setSlideSize(QSize size);
@@ -81,7 +81,11 @@ signals:
     void centerSlideDoubleClicked(int index);
 
 protected:
+    bool event(QEvent* event) override;
+    /// Paints the frame, and a border in the highlight colour while the widget has the focus.
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -93,6 +97,10 @@ private slots:
     void updateAnimation();
 
 private:
+    /// Lays the scene out in the device pixels of the screen the widget is on now.
+    void applyPixelRatio(qreal ratio);
+
+    QSize logicalSlideSize{150, 200};
     std::unique_ptr<PictureFlowScene> scene;
     std::unique_ptr<PictureFlowAnimation> animation;
     std::unique_ptr<PictureFlowAbstractRenderer> renderer;

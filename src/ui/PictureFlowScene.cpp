@@ -21,7 +21,7 @@ void PictureFlowScene::computeSideGeometry()
     sideTilt = 199; // about 70 degrees
     sideShiftX = (w / 2) * (1024 - fixedCos(sideTilt)) + w * 1024;
     sideShiftY = (w / 2) * fixedSin(sideTilt) + (w * 1024) / 4;
-    sideSpacing = 40;
+    sideSpacing = qRound(40 * pixelRatio);
 }
 
 void PictureFlowScene::resetPlacement()

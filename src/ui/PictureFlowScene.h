@@ -23,6 +23,10 @@ public:
     static constexpr int SideCount = 6;
 
     QRgb backgroundColor = 0;
+    /// Device pixels per widget pixel: the scene is laid out in the frame's own pixels, so that the
+    /// slides are drawn at the screen's full resolution.
+    qreal pixelRatio = 1.0;
+    /// The slide size in device pixels.
     int slideWidth = 150;
     int slideHeight = 200;
     QVector<SlideImage> images;

@@ -15,6 +15,11 @@ using namespace FixedPoint;
 
 namespace {
 
+QSize DeviceSize(const QWidget& widget, qreal ratio)
+{
+    return QSize(qRound(widget.width() * ratio), qRound(widget.height() * ratio));
+}
+
 /// One blur pass along a line of pixels, `stride` pixels apart: each colour byte becomes a
 /// running average that halves the distance to every new byte.
 void blurLine(QRgb* p, int count, qptrdiff stride)
@@ -142,9 +147,12 @@ void PictureFlowSoftwareRenderer::setupFrame()
     surfaceStore.clear();
     placeholderSurface.reset();
 
-    const int ww = widget->width();
-    const int wh = widget->height();
-    cachedSize = QSize(ww, wh);
+    // The frame has the screen's pixels, not the widget's: scaled up afterwards, the slanted
+    // edges of the slides would show steps.
+    const QSize deviceSize = DeviceSize(*widget, scene ? scene->pixelRatio : 1.0);
+    const int ww = deviceSize.width();
+    const int wh = deviceSize.height();
+    cachedSize = deviceSize;
     rayTable.clear();
     if (ww <= 0 || wh <= 0) {
         // Nothing to draw on, and the ray slopes would divide by zero.
@@ -155,6 +163,7 @@ void PictureFlowSoftwareRenderer::setupFrame()
     const int hw = (ww + 1) / 2;
     const int hh = (wh + 1) / 2;
     frameBuffer = QImage(ww, wh, QImage::Format_RGB32);
+    frameBuffer.setDevicePixelRatio(scene ? scene->pixelRatio : 1.0);
     frameBuffer.fill(cachedBackground);
 
     rayTable.resize(2 * hw);
@@ -170,7 +179,7 @@ void PictureFlowSoftwareRenderer::paintFrame()
 {
     if (!widget)
         return;
-    if (widget->size() != cachedSize)
+    if (DeviceSize(*widget, scene ? scene->pixelRatio : 1.0) != cachedSize)
         setupFrame();
     if (needsRender)
         renderFrame();

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-/// Draws every visible slide into a widget-sized RGB32 frame buffer, front to back, each frame
+/// Draws every visible slide into an RGB32 frame buffer of the widget's size in device pixels, front to back, each frame
 /// column once, from transposed slide surfaces kept in a least-recently-used store.
 class PictureFlowSoftwareRenderer : public PictureFlowAbstractRenderer
 {

@@ -2,8 +2,10 @@
 #include "ui/QDialogSettings.h"
 
 #include "desktop/QtVirtualKeys.h"
+#include "ui/ButtonNames.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QWindow>
 
 QDialogSettings::QDialogSettings(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
@@ -16,6 +18,7 @@ void QDialogSettings::showEvent(QShowEvent*)
     // change; installing again is harmless (a filter is installed once per object).
     if (QWindow* window = windowHandle())
         window->installEventFilter(this);
+    ButtonNames::Follow(this);
     emit VisibilityChanged(QEvent::Show);
 }
 
@@ -32,7 +35,11 @@ bool QDialogSettings::eventFilter(QObject* watched, QEvent* event)
     // Alt combinations belong to the window manager and the menus: neither taken nor reported.
     if ((key->modifiers() & Qt::AltModifier) || key->key() == Qt::Key_Alt)
         return false;
-    // Taken whether or not anyone captures a shortcut: the dialog's widgets never see key presses.
+    // Someone listens only while a shortcut is captured; otherwise Tab, Escape, Enter and Space
+    // work as in any dialog.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&QDialogSettings::VirtualKeyPressed)))
+        return false;
+    // Taken while captured: the pressed key is the new shortcut, not a move of the focus.
     if (const int virtualKey = VirtualKeyFromQtKey(key->key(), key->modifiers()))
         emit VirtualKeyPressed(quint32(virtualKey));
     return true;

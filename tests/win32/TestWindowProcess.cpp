@@ -41,7 +41,13 @@ HWND TestWindowProcess::WaitForWindow(const QString& windowClass, int timeoutMs)
 
 HWND TestWindowProcess::MainWindow()
 {
-    return WaitForWindow(className);
+    const HWND hwnd = WaitForWindow(className);
+    // The program has shown its window; until it waits for input it may still change its stacking.
+    if (HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, DWORD(process.processId()))) {
+        WaitForInputIdle(h, 30000);
+        CloseHandle(h);
+    }
+    return hwnd;
 }
 
 HWND TestWindowProcess::OwnedWindow()

@@ -1,11 +1,11 @@
 // The Win32 backend on real windows of another process (brivane-win32-testwindow), under Wine on
 // a private X server or on Windows itself.
 #include "TestWindowProcess.h"
+#include "desktop/DragReportKind.h"
 #include "desktop/win32/Win32WindowSystem.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -48,12 +49,24 @@ bool UnderWine()
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-// Runs xdotool, a program of the X server's side, from inside the Windows process.
-bool XdoTool(const QStringList& arguments)
+// Starts xdotool, a program of the X server's side, from inside the Windows process: Wine runs a
+// Unix program detached, without a handle to wait on, so callers wait for what its keys cause. Its
+// commands run in order within one start; two starts may overtake each other.
+bool StartXdoTool(const QString& arguments)
 {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("/usr/bin/xdotool"), arguments);
-    return xdotool.waitForFinished(30000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    const std::wstring program = L"Z:\\usr\\bin\\xdotool";
+    std::wstring commandLine = (QStringLiteral("xdotool ") + arguments).toStdWString();
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    if (process.hThread)
+        CloseHandle(process.hThread);
+    if (process.hProcess)
+        CloseHandle(process.hProcess);
+    return true;
 }
 
 class Win32WindowSystemTest : public ::testing::Test
@@ -179,6 +192,18 @@ TEST_F(Win32WindowSystemTest, MinimisesMaximisesAndRestoresKeepingTheNormalRecta
     PlatformRect rect;
     ASSERT_TRUE(ws.GetWindowRect(Handle(hwnd), rect));
     EXPECT_EQ(rect, normal);
+
+    // Brought to the front from the task bar's minimised state: restored, on top, the foreground.
+    ASSERT_TRUE(ws.ShowWindow(Handle(hwnd), kShowMinimized));
+    EXPECT_TRUE(ws.BringToFront(Handle(hwnd)));
+    EXPECT_FALSE(IsIconic(hwnd));
+    EXPECT_EQ(GetForegroundWindow(), hwnd);
+    const QVector<WindowHandle> windows = ws.TopLevelWindows();
+    for (int i = 0; i < IndexOf(windows, hwnd); ++i) // only always-on-top windows stay above it
+        EXPECT_TRUE(GetWindowLongW(reinterpret_cast<HWND>(quintptr(windows[i])), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    ASSERT_TRUE(ws.GetWindowRect(Handle(hwnd), rect));
+    EXPECT_EQ(rect, normal);
+    EXPECT_FALSE(ws.BringToFront(0));
 }
 
 TEST_F(Win32WindowSystemTest, StacksAtTheTopAndAtTheBottom)
@@ -189,21 +214,35 @@ TEST_F(Win32WindowSystemTest, StacksAtTheTopAndAtTheBottom)
     const HWND b = second.MainWindow();
     ASSERT_TRUE(a && b);
 
-    ASSERT_TRUE(ws.SetWindowPos(Handle(a), kInsertAfterTop, 100, 100, 300, 200));
+    // Places `window` and answers whether the stacking took. Wine now and then keeps a window of
+    // another process where it was although the request succeeds and its move is done (about one
+    // request in twenty here, and the same request again always took): under Wine a request whose
+    // stacking did not take is made once more. On Windows one request must do.
+    const auto stack = [&](HWND window, WindowHandle insertAfter, int x, int y) {
+        const auto took = [&] {
+            const QVector<WindowHandle> windows = ws.TopLevelWindows();
+            const HWND other = window == a ? b : a;
+            return insertAfter == kInsertAfterTop ? IndexOf(windows, window) < IndexOf(windows, other)
+                                                  : windows.last() == Handle(window);
+        };
+        return ws.SetWindowPos(Handle(window), insertAfter, x, y, 300, 200) &&
+               (took() || (UnderWine() && ws.SetWindowPos(Handle(window), insertAfter, x, y, 300, 200) && took()));
+    };
+
+    ASSERT_TRUE(stack(a, kInsertAfterTop, 100, 100));
     QVector<WindowHandle> windows = ws.TopLevelWindows();
     EXPECT_LT(IndexOf(windows, a), IndexOf(windows, b));
     EXPECT_EQ(windows, ZOrderFromTheTop());
 
-    ASSERT_TRUE(ws.SetWindowPos(Handle(a), kInsertAfterBottom, 120, 110, 300, 200));
+    EXPECT_TRUE(stack(a, kInsertAfterBottom, 120, 110));
     windows = ws.TopLevelWindows();
     EXPECT_GT(IndexOf(windows, a), IndexOf(windows, b));
-    EXPECT_EQ(windows.last(), Handle(a));
     EXPECT_EQ(RectOf(a), (PlatformRect{120, 110, 420, 310}));
 
-    ASSERT_TRUE(ws.SetWindowPos(Handle(b), kInsertAfterBottom, 100, 100, 300, 200));
+    EXPECT_TRUE(stack(b, kInsertAfterBottom, 100, 100));
     windows = ws.TopLevelWindows();
     EXPECT_LT(IndexOf(windows, a), IndexOf(windows, b));
-    EXPECT_EQ(windows.last(), Handle(b));
+    EXPECT_EQ(windows, ZOrderFromTheTop());
 }
 
 TEST_F(Win32WindowSystemTest, ReadsTheScreenAndGrabsWhatAWindowShows)
@@ -254,19 +293,74 @@ TEST_F(Win32WindowSystemTest, ReadsThePointer)
     }
 }
 
+TEST_F(Win32WindowSystemTest, ReportsADragOfAnotherProcesssWindowFromItsWinEvents)
+{
+    TestWindowProcess program(TestWindowProcess::UniqueClassName());
+    const HWND hwnd = program.MainWindow();
+    ASSERT_TRUE(hwnd);
+    ASSERT_TRUE(ws.SetWindowPos(Handle(hwnd), kInsertAfterTop, 200, 100, 300, 200));
+    ASSERT_TRUE(ws.InstallDragWatcher());
+    EXPECT_TRUE(ws.InstallDragWatcher()); // once is enough; asking again keeps the watch
+
+    struct Report
+    {
+        int kind;
+        ResizingInfo info;
+    };
+    std::vector<Report> reports;
+    QObject::connect(&ws, &WindowSystem::HookReport,
+                     [&](int kind, const ResizingInfo& info) { reports.push_back({kind, info}); });
+    // One step at a time, each awaited: the notifications arrive after the fact, and the window's
+    // rectangle is read when they do. The caret's location change of step 1 is not the window's:
+    // the move is reported with the window's own change in step 2, which comes later by the same way.
+    const struct
+    {
+        int step;
+        int kind;
+        PlatformRect rect;
+    } expected[] = {{0, DragBegins, {200, 100, 500, 300}},
+                    {2, DragMoveStep, {220, 110, 520, 310}},
+                    {3, DragResizeStep, {220, 110, 550, 350}},
+                    {4, DragEnds, {220, 110, 550, 350}}};
+    ASSERT_TRUE(PostMessageW(hwnd, WM_APP + 1, 2, 0)); // before the drag: nothing
+    int step = 0;
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        for (; step <= expected[i].step; ++step)
+            ASSERT_TRUE(PostMessageW(hwnd, WM_APP + 1, WPARAM(step), 0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reports.size() > i; }, 30000));
+        ASSERT_EQ(reports.size(), i + 1);
+        EXPECT_EQ(reports[i].kind, expected[i].kind);
+        EXPECT_EQ(reports[i].info.rect, expected[i].rect);
+        EXPECT_EQ(reports[i].info.hwnd, Handle(hwnd));
+    }
+    // A location change after the end belongs to no drag; the next start begins a new one.
+    ASSERT_TRUE(PostMessageW(hwnd, WM_APP + 1, 1, 0));
+    ASSERT_TRUE(PostMessageW(hwnd, WM_APP + 1, 2, 0));
+    ASSERT_TRUE(PostMessageW(hwnd, WM_APP + 1, 0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.size() > std::size(expected); }, 30000));
+    EXPECT_EQ(reports.size(), std::size(expected) + 1);
+    EXPECT_EQ(reports.back().kind, DragBegins);
+    EXPECT_EQ(reports.back().info.rect, (PlatformRect{240, 120, 570, 360}));
+}
+
 TEST_F(Win32WindowSystemTest, HotkeysTypedOnTheXServerArriveOnceEach)
 {
+    if (!UnderWine())
+        GTEST_SKIP() << "the keys are typed on the X server that Wine draws on";
     // Keys reach the Windows side only while one of its windows has the X keyboard focus, which
-    // without a window manager nobody gives it: xdotool does.
+    // without a window manager nobody gives it: every xdotool start first focuses this window.
     QWidget window;
     window.setWindowTitle(QStringLiteral("Brivane hotkey window"));
     window.resize(200, 100);
     window.show();
-    window.activateWindow();
     const HWND hwnd = reinterpret_cast<HWND>(window.winId());
+    ASSERT_TRUE(ws.BringToFront(Handle(hwnd)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return GetForegroundWindow() == hwnd; }, 30000));
-    ASSERT_TRUE(XdoTool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
-                         QStringLiteral("^Brivane hotkey window$"), QStringLiteral("windowfocus"), QStringLiteral("--sync")}));
+    const auto type = [](const char* keys) {
+        return StartXdoTool(QStringLiteral("search --name \"^Brivane hotkey window$\" windowfocus key ") +
+                            QLatin1String(keys));
+    };
 
     std::map<quint32, int> presses;
     quint32 lastModifiers = 0;
@@ -277,22 +371,21 @@ TEST_F(Win32WindowSystemTest, HotkeysTypedOnTheXServerArriveOnceEach)
     const struct
     {
         int virtualKey;
-        const char* xKey;
-    } keys[] = {{'7', "7"}, {'B', "b"}, {VK_HOME, "Home"}}; // Ctrl+Alt+F-keys switch the X server's console
+        const char* xKeys;
+    } keys[] = {{'7', "ctrl+alt+7"}, {'B', "ctrl+alt+b"}, {VK_HOME, "ctrl+alt+Home"}}; // Ctrl+Alt+F-keys switch the X server's console
     for (const auto& key : keys)
         ASSERT_TRUE(ws.RegisterHotKey(Handle(hwnd), key.virtualKey, kModAlt | kModControl, key.virtualKey));
 
     for (const auto& key : keys) {
-        SCOPED_TRACE(key.xKey);
-        ASSERT_TRUE(XdoTool({QStringLiteral("key"), QStringLiteral("ctrl+alt+") + QLatin1String(key.xKey)}));
+        SCOPED_TRACE(key.xKeys);
+        ASSERT_TRUE(type(key.xKeys));
         EXPECT_TRUE(QTest::qWaitFor([&] { return presses[quint32(key.virtualKey)] > 0; }, 30000));
         EXPECT_EQ(lastModifiers, quint32(kModAlt | kModControl));
     }
     // Each press arrived once, even though Qt sees a window's message twice; a key without Ctrl
-    // and Alt is no hotkey. The last press is awaited again after the plain one, which travels the
-    // same way, so a stray report would have arrived by then.
-    ASSERT_TRUE(XdoTool({QStringLiteral("key"), QStringLiteral("7")}));
-    ASSERT_TRUE(XdoTool({QStringLiteral("key"), QStringLiteral("ctrl+alt+Home")}));
+    // and Alt is no hotkey. The last press is awaited again after the plain one, typed before it
+    // by the same start, so a stray report would have arrived by then.
+    ASSERT_TRUE(type("7 ctrl+alt+Home"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return presses[VK_HOME] == 2; }, 30000));
     EXPECT_EQ(presses['7'], 1);
     EXPECT_EQ(presses['B'], 1);
@@ -300,8 +393,7 @@ TEST_F(Win32WindowSystemTest, HotkeysTypedOnTheXServerArriveOnceEach)
     // Released keys are keys again.
     EXPECT_TRUE(ws.UnregisterHotKey(Handle(hwnd), 'B'));
     EXPECT_FALSE(ws.UnregisterHotKey(Handle(hwnd), 'B'));
-    ASSERT_TRUE(XdoTool({QStringLiteral("key"), QStringLiteral("ctrl+alt+b")}));
-    ASSERT_TRUE(XdoTool({QStringLiteral("key"), QStringLiteral("ctrl+alt+7")}));
+    ASSERT_TRUE(type("ctrl+alt+b ctrl+alt+7"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return presses['7'] == 2; }, 30000));
     EXPECT_EQ(presses['B'], 1);
     // The same combination twice is refused.

@@ -1,27 +1,27 @@
 // A drag is one window's move/size loop; the location changes in between are its steps.
 #include "desktop/win32/Win32DragTracker.h"
 
-Win32DragTracker::Kind Win32DragTracker::Begin(WindowHandle window, const PlatformRect& rect)
+Win32DragTracker::Report Win32DragTracker::Begin(WindowHandle window, const PlatformRect& rect)
 {
     if (!window)
-        return kNone;
+        return std::nullopt;
     dragged = window;
     start = last = rect;
-    return kBegin;
+    return DragBegins;
 }
 
-Win32DragTracker::Kind Win32DragTracker::Step(WindowHandle window, const PlatformRect& rect)
+Win32DragTracker::Report Win32DragTracker::Step(WindowHandle window, const PlatformRect& rect)
 {
     if (!dragged || window != dragged || rect == last)
-        return kNone;
+        return std::nullopt;
     last = rect;
-    return rect.Width() == start.Width() && rect.Height() == start.Height() ? kMove : kResize;
+    return rect.Width() == start.Width() && rect.Height() == start.Height() ? DragMoveStep : DragResizeStep;
 }
 
-Win32DragTracker::Kind Win32DragTracker::End(WindowHandle window)
+Win32DragTracker::Report Win32DragTracker::End(WindowHandle window)
 {
     if (!dragged || window != dragged)
-        return kNone;
+        return std::nullopt;
     dragged = 0;
-    return kEnd;
+    return DragEnds;
 }

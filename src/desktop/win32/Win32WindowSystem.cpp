@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <psapi.h>
-
 namespace {
 Win32WindowSystem* instance = nullptr;
 
@@ -97,16 +95,11 @@ bool Win32WindowSystem::IsWindowVisible(WindowHandle window)
 
 QString Win32WindowSystem::WindowText(WindowHandle window)
 {
-    if (!window)
-        return QString();
+    // For another program's window the system answers from the title it keeps itself, without
+    // asking the window, so a hung program cannot hold this one up.
     wchar_t text[256] = {};
-    DWORD_PTR copied = 0;
-    // A program that does not answer within the time-out is hung: its window counts as untitled
-    // rather than freezing this program with it.
-    if (!SendMessageTimeoutW(ToHwnd(window), WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text),
-                             SMTO_ABORTIFHUNG | SMTO_BLOCK, 2000, &copied))
-        return QString();
-    return QString::fromWCharArray(text, int(qMin<DWORD_PTR>(copied, 255)));
+    const int length = window ? GetWindowTextW(ToHwnd(window), text, 256) : 0;
+    return QString::fromWCharArray(text, qMax(length, 0));
 }
 
 QString Win32WindowSystem::ClassName(WindowHandle window)
@@ -157,19 +150,12 @@ quint32 Win32WindowSystem::ProcessIdOf(WindowHandle window)
 
 QString Win32WindowSystem::ExecutablePathOfProcess(quint32 pid)
 {
-    if (!pid)
-        return QString();
-    wchar_t path[MAX_PATH + 1] = {};
-    if (HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid)) {
-        const DWORD length = GetModuleFileNameExW(process, nullptr, path, MAX_PATH);
-        CloseHandle(process);
-        if (length > 0)
-            return QString::fromWCharArray(path, int(length));
-    }
-    // Limited rights suffice for the image name, also for processes of higher integrity.
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    // Limited rights suffice for the image name, also for processes of higher integrity and for
+    // 32-bit processes, whose modules this 64-bit one cannot read.
+    HANDLE process = pid ? OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid) : nullptr;
     if (!process)
         return QString();
+    wchar_t path[MAX_PATH + 1] = {};
     DWORD size = MAX_PATH;
     const bool ok = QueryFullProcessImageNameW(process, 0, path, &size);
     CloseHandle(process);
@@ -388,13 +374,13 @@ void Win32WindowSystem::HandleWinEvent(DWORD event, HWND hwnd, LONG idObject, LO
     RECT r;
     const bool located = ::GetWindowRect(hwnd, &r);
     const WindowHandle window = FromHwnd(hwnd);
-    Win32DragTracker::Kind kind = Win32DragTracker::kNone;
+    Win32DragTracker::Report report;
     if (event == EVENT_SYSTEM_MOVESIZESTART && located)
-        kind = drags.Begin(window, FromRect(r));
+        report = drags.Begin(window, FromRect(r));
     else if (event == EVENT_OBJECT_LOCATIONCHANGE && located)
-        kind = drags.Step(window, FromRect(r));
+        report = drags.Step(window, FromRect(r));
     else if (event == EVENT_SYSTEM_MOVESIZEEND)
-        kind = drags.End(window);
-    if (kind != Win32DragTracker::kNone)
-        emit HookReport(kind, ResizingInfo{located ? FromRect(r) : PlatformRect(), window});
+        report = drags.End(window);
+    if (report)
+        emit HookReport(*report, ResizingInfo{located ? FromRect(r) : PlatformRect(), window});
 }

@@ -21,7 +21,7 @@ public:
     /// Every top-level window in z-order, topmost first (`EnumWindows`).
     QVector<WindowHandle> TopLevelWindows() override;
     bool IsWindowVisible(WindowHandle window) override;
-    /// Asks the window itself (`WM_GETTEXT`), but gives up on a window whose program hangs.
+    /// `GetWindowText`: another program's window is not asked, so a hung program cannot block.
     QString WindowText(WindowHandle window) override;
     QString ClassName(WindowHandle window) override;
     bool GetWindowRect(WindowHandle window, PlatformRect& rect) override;
@@ -29,8 +29,7 @@ public:
     /// Whether the style has the sizing border (`WS_THICKFRAME`).
     bool IsResizable(WindowHandle window) override;
     quint32 ProcessIdOf(WindowHandle window) override;
-    /// The main module's file name, or the full image name where the module cannot be read (a
-    /// 32-bit process seen from this 64-bit one).
+    /// `QueryFullProcessImageName` with limited query rights.
     QString ExecutablePathOfProcess(quint32 pid) override;
     QString OwnExecutablePath() override;
 

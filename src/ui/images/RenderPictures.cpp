@@ -1,4 +1,5 @@
-// Renders every SVG picture source of a folder to a PNG of the SVG's own size in another folder.
+// Renders every SVG picture source of a folder to a PNG of the SVG's own size in another folder,
+// and to one of twice that size ("@2x"), which Qt picks on screens of twice the density.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,18 +25,21 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
-        QImage image(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        svg.render(&painter);
-        painter.end();
         QString png = name;
         png.chop(4); // ".svg"
-        if (!image.save(target.filePath(png + ".png"))) {
-            err << "cannot write " << png << ".png\n";
-            ++failures;
+        for (const int scale : {1, 2}) {
+            QImage image(svg.defaultSize() * scale, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            svg.render(&painter);
+            painter.end();
+            const QString file = png + (scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale)) + ".png";
+            if (!image.save(target.filePath(file))) {
+                err << "cannot write " << file << "\n";
+                ++failures;
+            }
         }
     }
     return failures == 0 ? 0 : 1;

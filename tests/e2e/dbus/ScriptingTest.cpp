@@ -84,8 +84,14 @@ protected:
         return QJsonDocument::fromJson(r.out.toUtf8()).array();
     }
 
-    // Two monitors, so that a window has a next screen to go to.
-    XTestBed bed{XTestBed::Options{true}};
+    static XTestBed::Options TwoMonitors()
+    {
+        XTestBed::Options options;
+        options.twoMonitors = true; // so that a window has a next screen to go to
+        return options;
+    }
+
+    XTestBed bed{TwoMonitors()};
     QProcess bus;
     QString address;
     RunningBrivane program{bed};
@@ -220,12 +226,13 @@ TEST_F(Scripting, UndoTakesBackTheCommandsOneByOne)
         before.append(bed.FrameGeometry(client));
         const Result r = Ctl(args);
         ASSERT_EQ(r.code, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
-        if (args[0] == QLatin1String("next-screen"))
+        if (args[0] == QLatin1String("next-screen")) {
             ASSERT_TRUE(bed.WaitUntil([&] { return bed.FrameGeometry(client) != before.last(); }));
-        if (args[0] == QLatin1String("move") && afterFirstMove.isNull())
+        } else if (args[0] == QLatin1String("move") && afterFirstMove.isNull()) {
             afterFirstMove = bed.FrameGeometry(client);
-        else if (args[0] == QLatin1String("move"))
+        } else if (args[0] == QLatin1String("move")) {
             EXPECT_EQ(bed.FrameGeometry(client), afterFirstMove);
+        }
     }
     EXPECT_NE(afterFirstMove, before.first());
 

@@ -233,6 +233,9 @@ TEST(PicturesTest, EveryPictureHasItsSize)
             for (int x = 0; x < p.w; ++x)
                 opaque += qAlpha(image.pixel(x, y)) > 200;
         EXPECT_GT(opaque, 0);
+        // Beside it, the same picture drawn at twice the size for dense screens.
+        const QImage large(QString(":/images/images/") + QString(p.name).replace(".png", "@2x.png"));
+        EXPECT_EQ(large.size(), QSize(2 * p.w, 2 * p.h));
     }
 }
 

@@ -5,7 +5,10 @@
 // painted in one colour; --owned adds a second window owned by the first (class NAME + "Owned");
 // --fixed leaves out the sizing border; --mutex holds a named mutex and --lock-file an exclusive
 // LockFileEx lock on the file at PATH (made when missing) while the program runs. The
-// program ends when its main window is closed.
+// program ends when its main window is closed. Posted WM_APP + 1 with a step number, the window
+// goes through a drag as the system's move/size loop reports it to WinEvent hooks: 0 the start,
+// 1 a move by (20, 10) told only as a location change of its caret (which is no window), 2 the
+// window's location change, 3 a resize by (30, 40) with its location change, 4 the end. (Wine's own move/size loop reports none of these.)
 #include <windows.h>
 
 #include <cstdlib>
@@ -26,6 +29,32 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         FillRect(dc, &paint.rcPaint, brush);
         DeleteObject(brush);
         EndPaint(hwnd, &paint);
+        return 0;
+    }
+    case WM_APP + 1: {
+        // One step of a drag per message, so that a watcher can look at the window after each.
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        switch (wParam) {
+        case 0:
+            NotifyWinEvent(EVENT_SYSTEM_MOVESIZESTART, hwnd, OBJID_WINDOW, CHILDID_SELF);
+            break;
+        case 1: // moved, but only the caret's location change is told
+            SetWindowPos(hwnd, nullptr, r.left + 20, r.top + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, hwnd, OBJID_CARET, CHILDID_SELF);
+            break;
+        case 2:
+            NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, hwnd, OBJID_WINDOW, CHILDID_SELF);
+            break;
+        case 3:
+            SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left + 30, r.bottom - r.top + 40,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, hwnd, OBJID_WINDOW, CHILDID_SELF);
+            break;
+        default:
+            NotifyWinEvent(EVENT_SYSTEM_MOVESIZEEND, hwnd, OBJID_WINDOW, CHILDID_SELF);
+            break;
+        }
         return 0;
     }
     case WM_DESTROY:
