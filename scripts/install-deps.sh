@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the program and the tests need (idempotent, as root).
+# Usage: install-deps.sh [WM...]: also the packages of these window managers of the test bed
+# (openbox, the default, is always installed).
 set -euo pipefail
 
 packages=(
@@ -16,6 +18,23 @@ packages=(
   clang libclang-rt-dev
   desktop-file-utils appstream man-db groff-base bash-completion debootstrap
 )
+
+# What each window manager of the test bed needs: KWin draws no frames without a theme, marco
+# crashes without the MATE settings schemas, mutter, KWin, metacity, marco and xfwm4 want a session
+# bus (dbus-daemon, in the list above).
+for wm in "$@"; do
+  case $wm in
+    openbox) ;;
+    metacity) packages+=(metacity) ;;
+    mutter) packages+=(mutter) ;;
+    kwin) packages+=(kwin-x11 kwin-style-breeze) ;;
+    xfwm4 | xfwm4-compositor) packages+=(xfwm4) ;;
+    marco) packages+=(marco mate-settings-daemon-common) ;;
+    icewm) packages+=(icewm) ;;
+    fluxbox) packages+=(fluxbox) ;;
+    *) echo "install-deps: unknown window manager \"$wm\"" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

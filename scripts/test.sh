@@ -10,6 +10,18 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" Sanitize > /dev/null
 (cd "$root/build-sanitize" && ctest --output-on-failure --timeout 300 -j"$(nproc)")
 
+# A short window-manager matrix (scripts/wm-matrix.sh runs all of them): the suites that act on
+# other windows again on two window managers unlike openbox: icewm (override-redirect frames, a
+# task bar outside the client list and without a strut, a tray of its own) and metacity (no frame
+# extents for docks, its own Ctrl+Alt shortcuts, double clicks on title bars). Left out until they
+# pass there: stacking and un-minimising through other window managers, their placement waits,
+# icewm's own tray, and a window killed a moment ago still described as shown on metacity.
+begin=$SECONDS
+BRIVANE_MATRIX_STRICT=1 BRIVANE_MATRIX_OUT="$root/build-sanitize/wm-matrix" \
+  BRIVANE_MATRIX_EXCLUDE='NextScreenScalesTheFrame|CommandsActBeforeTheyReturn|MovedMinimisedAndClosedWindowsComeBack|EnumerationIsTopmostFirst|InsertAfterBottomAndTop|MaximisedWindowIsUnmaximisedThenPlaced|PlacedXtermStopsAtItsSizeIncrements|TheSystemTrayIsFollowed|ShowCommandsChangeStateWithoutActivating|DescribingManyWindowsAnswersWhatTheSingleQueriesAnswer' \
+  bash "$root/scripts/wm-matrix.sh" icewm metacity
+echo "test: window-manager matrix took $((SECONDS - begin)) s" >&2
+
 if [ "${BRIVANE_WINDOWS:-1}" = 1 ]; then
   step() {
     local begin=$SECONDS

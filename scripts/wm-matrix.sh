@@ -1,19 +1,15 @@
 #!/usr/bin/env bash
 # Runs the end-to-end suites that act on other windows (ctest label "e2e-wm"; `ctest -L e2e` selects
 # them too) once per window manager and prints a pass/fail table per window manager and check, with
-# each window manager's start-up time and the time of each pass. CI runs these suites on openbox only.
+# each window manager's start-up time and the time of each pass. CI runs a short one (scripts/test.sh).
 # Usage: wm-matrix.sh [WM...]   (default: every window manager the test bed knows)
-# Environment: BRIVANE_MATRIX_JOBS (ctest -j, default: nproc), BRIVANE_MATRIX_OUT (result folder).
+# Environment: BRIVANE_MATRIX_JOBS (ctest -j, default: nproc), BRIVANE_MATRIX_OUT (result folder),
+# BRIVANE_MATRIX_STRICT=1 (exit with status 1 when a check failed, for CI), BRIVANE_MATRIX_EXCLUDE
+# (a ctest -E pattern of checks left out).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 all_wms=(openbox metacity mutter kwin xfwm4 xfwm4-compositor marco icewm fluxbox)
-# The window managers' Debian packages: KWin draws no frames without a theme, marco crashes without
-# the MATE settings schemas, mutter and KWin want a session bus (dbus-daemon).
-wm_packages=(
-  metacity mutter kwin-x11 kwin-style-breeze xfwm4 marco mate-settings-daemon-common icewm fluxbox
-  dbus-daemon
-)
 
 wms=("$@")
 [ ${#wms[@]} -gt 0 ] || wms=("${all_wms[@]}")
@@ -21,19 +17,7 @@ jobs=${BRIVANE_MATRIX_JOBS:-$(nproc)}
 out=${BRIVANE_MATRIX_OUT:-$(mktemp -d /tmp/brivane-wm-matrix.XXXXXX)}
 mkdir -p "$out"
 
-bash "$root/scripts/install-deps.sh"
-missing=()
-for p in "${wm_packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$root/scripts/install-deps.sh" "${wms[@]}"
 
 build=$(bash "$root/scripts/build.sh" Sanitize)
 cd "$build"
@@ -47,15 +31,17 @@ for wm in "${wms[@]}"; do
       sed -n 's/^window manager .* ready in \([0-9]*\) ms$/\1/p' >> "$out/$wm.start"
   done
   begin=$(date +%s.%N)
-  BRIVANE_TEST_WM=$wm ctest -L e2e-wm -j"$jobs" --timeout 300 --output-junit "$out/$wm.xml" \
+  exclude=()
+  [ -z "${BRIVANE_MATRIX_EXCLUDE:-}" ] || exclude=(-E "$BRIVANE_MATRIX_EXCLUDE")
+  BRIVANE_TEST_WM=$wm ctest -L e2e-wm "${exclude[@]}" -j"$jobs" --timeout 300 --output-junit "$out/$wm.xml" \
     > "$out/$wm.log" 2>&1 || true
   end=$(date +%s.%N)
   echo "$begin $end" > "$out/$wm.time"
 done
 
-python3 - "$out" "${wms[@]}" <<'EOF'
+python3 - "$out" "${BRIVANE_MATRIX_STRICT:-0}" "${wms[@]}" <<'EOF'
 import sys, xml.etree.ElementTree as ET
-out, wms = sys.argv[1], sys.argv[2:]
+out, strict, wms = sys.argv[1], sys.argv[2] == "1", sys.argv[3:]
 results, summary = {}, []
 for wm in wms:
     try:
@@ -85,4 +71,9 @@ print(f"{'window manager':18} {'pass':>5} {'fail':>5} {'skip':>5} {'pass time':>
 for wm, counts, seconds, start in summary:
     print(f"{wm:18} {counts['PASS']:5} {counts['FAIL']:5} {counts['SKIP']:5} {seconds:9.0f}s  {start}")
 print(f"\nlogs and JUnit files: {out}")
+failed = sum(counts["FAIL"] for _, counts, _, _ in summary)
+missing = [wm for wm, counts, _, _ in summary if sum(counts.values()) == 0]
+if strict and (failed or missing):
+    print(f"wm-matrix: {failed} checks failed; no results from: {' '.join(missing) or 'none'}", file=sys.stderr)
+    sys.exit(1)
 EOF

@@ -106,6 +106,14 @@
         <source>Click anywhere and drag to move Brivane window</source>
         <translation>Irgendwo klicken und ziehen, um das Brivane-Fenster zu verschieben</translation>
     </message>
+    <message>
+        <source>%1 is taken by another program: choose another key in the settings</source>
+        <translation>%1 ist von einem anderen Programm belegt: in den Einstellungen eine andere Taste wählen</translation>
+    </message>
+    <message>
+        <source>%1 hotkeys are taken by another program: choose other keys in the settings</source>
+        <translation>%1 Tastenkürzel sind von einem anderen Programm belegt: in den Einstellungen andere Tasten wählen</translation>
+    </message>
 </context>
 <context>
     <name>Controller</name>
@@ -160,6 +168,10 @@
     <message>
         <source>Sends: %1</source>
         <translation>Schickt: %1</translation>
+    </message>
+    <message>
+        <source>%1: taken by another program</source>
+        <translation>%1: von einem anderen Programm belegt</translation>
     </message>
 </context>
 <context>

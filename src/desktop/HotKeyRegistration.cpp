@@ -8,12 +8,20 @@ bool HotKeyRegistration::Register(WindowHandle newWindow, const HotKeyConfigurat
     WindowSystem& ws = WindowSystem::Current();
     bool ok = true;
     if (window != 0) {
-        for (int key : registered.Keys())
-            ok = ws.UnregisterHotKey(window, key) && ok;
+        for (int key : registered.Keys()) {
+            // A key refused last time was never registered: nothing to release.
+            if (!refused.contains(key))
+                ok = ws.UnregisterHotKey(window, key) && ok;
+        }
     }
     window = newWindow;
-    for (int key : hotkeys.Keys())
-        ok = ws.RegisterHotKey(window, key, hotkeys.GetModifiers(), key) && ok;
+    refused.clear();
+    for (int key : hotkeys.Keys()) {
+        if (!ws.RegisterHotKey(window, key, hotkeys.GetModifiers(), key)) {
+            refused.append(key);
+            ok = false;
+        }
+    }
     registered = hotkeys;
     return ok;
 }

@@ -151,6 +151,8 @@ public:
     // ---- Hotkeys ----------------------------------------------------------------------------
     HotKeyConfiguration& GetHotKeyConfiguration() { return hotkeys; }
     const HotKeyConfiguration& GetRegisteredHotkeys() const { return registration.Registered(); }
+    /// The registered keys that another program holds.
+    const QList<int>& RefusedHotkeys() const { return registration.Refused(); }
     /// Registers the assignment on the main window, replacing what was registered before. True
     /// when every platform call succeeded.
     bool RegisterHotkeys();

@@ -197,13 +197,27 @@ RestoreResult Snapshot::Restore(WindowHandle own, const PassWait& wait)
         }
     }
 
-    // 6. Each entry to the bottom in snapshot order rebuilds the recorded stacking beneath the
-    // windows outside the snapshot. An entry that found no window is left alone: its old handle
-    // may by now name some other client's window, which a show call would even map.
-    for (int i = 0; i < windows.size(); ++i) {
-        if (resolved[i] && windows[i].GetHwnd() != own) {
-            windows[i].Restore(kInsertAfterBottom);
-            ++result.placed;
+    // 6. Everything else that is managed goes out of the way, except the main window. First: some
+    // window managers raise and focus another window when the active one is minimised, which would
+    // undo a restacking done before.
+    for (const Window& orphan : orphans) {
+        if (orphan.GetHwnd() != own) {
+            MinimizeWindow(orphan.GetHwnd());
+            ++result.minimized;
+        }
+    }
+
+    // 7. Each entry to the bottom in snapshot order rebuilds the recorded stacking beneath the
+    // windows outside the snapshot; the minimised entries go first, for the same reason as the
+    // orphans. An entry that found no window is left alone: its old handle may by now name some
+    // other client's window, which a show call would even map.
+    for (const bool minimized : {true, false}) {
+        for (int i = 0; i < windows.size(); ++i) {
+            if (resolved[i] && windows[i].GetHwnd() != own &&
+                (windows[i].GetShowState() == kShowMinimized) == minimized) {
+                windows[i].Restore(kInsertAfterBottom);
+                ++result.placed;
+            }
         }
     }
 
@@ -214,12 +228,5 @@ RestoreResult Snapshot::Restore(WindowHandle own, const PassWait& wait)
             windows[i].SetHwnd(0);
     }
 
-    // 7. Everything else that is managed goes out of the way, except the main window.
-    for (const Window& orphan : orphans) {
-        if (orphan.GetHwnd() != own) {
-            MinimizeWindow(orphan.GetHwnd());
-            ++result.minimized;
-        }
-    }
     return result;
 }

@@ -1,6 +1,7 @@
 // The help line's texts and when each is published.
 #include "ui/ContextHelp.h"
 
+#include "desktop/HotKeyConfiguration.h"
 #include "snapshots/Model.h"
 
 #include <QTime>
@@ -60,6 +61,15 @@ void ContextHelp::Start()
     started = true;
     idleText = FirstText();
     SetBaseText(FirstText());
+    // Keys another program holds (a window manager's own shortcuts) are told once, at start; the
+    // settings dialog marks them for as long as they stay taken.
+    const QList<int>& refused = model.RefusedHotkeys();
+    if (refused.size() == 1)
+        ShowMessage(tr("%1 is taken by another program: choose another key in the settings")
+                        .arg(HotKeyConfiguration::KeyName(refused.first())));
+    else if (refused.size() > 1)
+        ShowMessage(tr("%1 hotkeys are taken by another program: choose other keys in the settings")
+                        .arg(refused.size()));
 }
 
 void ContextHelp::Initialize()

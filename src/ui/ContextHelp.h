@@ -34,7 +34,8 @@ public:
     }
 
     /// The first call fills the tips, starts the rotation, makes the connections and publishes
-    /// "Press CAMERA button to take a snapshot"; later calls do nothing.
+    /// "Press CAMERA button to take a snapshot", with a message first when hotkeys were refused;
+    /// later calls do nothing.
     void Start();
     /// Whether `Start` has run.
     bool IsStarted() const { return started; }

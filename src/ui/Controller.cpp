@@ -487,7 +487,12 @@ void Controller::RefreshShortcutLabels()
     const HotKeyConfiguration& hotkeys = model.GetHotKeyConfiguration();
     for (int action = UpLeft; action <= HotKeyConfiguration::kNextScreenAction; ++action) {
         const int key = hotkeys.KeyForAction(action);
-        ShortcutLabel(action)->setText(key == 0 ? tr("Not assigned") : HotKeyConfiguration::KeyName(key));
+        // Taken: the key this action holds now, refused to the last registration.
+        const bool taken = key != 0 && model.GetRegisteredHotkeys().KeyForAction(action) == key &&
+                           model.RefusedHotkeys().contains(key);
+        ShortcutLabel(action)->setText(key == 0 ? tr("Not assigned")
+                                       : taken  ? tr("%1: taken by another program").arg(HotKeyConfiguration::KeyName(key))
+                                                : HotKeyConfiguration::KeyName(key));
     }
 }
 
@@ -513,6 +518,7 @@ void Controller::ApplySettingsDialog()
     model.SetRunAtStartup(ui.checkBoxRunAtStartup->checkState() == Qt::Checked);
     model.SetSendToSystemTray(ui.checkBoxMinimizeToTray->checkState() == Qt::Checked);
     model.RegisterHotkeys();
+    RefreshShortcutLabels(); // a key just chosen may be taken
 }
 
 void Controller::OnSettings()

@@ -90,6 +90,7 @@ struct WindowManagerEntry
     bool compositor = false;     // ready only once it owns _NET_WM_CM_S0
     bool followsMonitors = true; // places windows by the RandR monitors, not only by the outputs
     QStringList environment;     // "NAME=value" for its process only
+    bool panel = false;          // draws a panel of its own (task bar, tool bar) a moment after it is ready
 };
 
 const QVector<WindowManagerEntry>& KnownWindowManagers()
@@ -103,8 +104,8 @@ const QVector<WindowManagerEntry>& KnownWindowManagers()
         {"xfwm4", "xfwm4", {"--compositor=off"}, true, false, false, {}},
         {"xfwm4-compositor", "xfwm4", {"--compositor=on"}, true, true, false, {}},
         {"marco", "marco", {"--replace"}, true, false, true, {}},
-        {"icewm", "icewm", {}, false, false, true, {}},
-        {"fluxbox", "fluxbox", {}, false, false, true, {}},
+        {"icewm", "icewm", {}, false, false, true, {}, true},
+        {"fluxbox", "fluxbox", {}, false, false, true, {}, true},
     };
     return entries;
 }
@@ -199,7 +200,7 @@ bool XTestBed::Start(QString* error)
                     // Trayer publishes an empty strut first and its height a moment later.
                     const QVector<quint32> strut = Cardinals(w, "_NET_WM_STRUT_PARTIAL");
                     if (Cardinals(w, "_NET_WM_WINDOW_TYPE").contains(Atom("_NET_WM_WINDOW_TYPE_DOCK")) &&
-                        strut.size() == 12 && strut[3] > 0 && IsManaged(w))
+                        strut.size() == 12 && strut[3] > 0 && IsDocked(w))
                         return true;
                 }
                 return false;
@@ -254,10 +255,16 @@ xcb_window_t XTestBed::StartDock(Qt::Edge edge, int monitor, int thickness, qint
     const bool docked = WaitUntil(
         [&] {
             found = FindWindow(title);
-            return found && IsManaged(found) && FrameGeometry(found) == place &&
+            return found && IsDocked(found) && FrameGeometry(found) == place &&
                    Cardinals(found, "_NET_WM_STRUT_PARTIAL").size() == 12;
         },
         10000);
+    if (!docked)
+        qWarning("dock \"%s\" not in place: %s, frame %d,%d %dx%d, strut %d values, wanted %d,%d %dx%d", qPrintable(title),
+                 found ? (IsDocked(found) ? "listed and shown" : "not shown") : "no window", FrameGeometry(found).x(),
+                 FrameGeometry(found).y(), FrameGeometry(found).width(), FrameGeometry(found).height(),
+                 int(Cardinals(found, "_NET_WM_STRUT_PARTIAL").size()), place.x(), place.y(), place.width(),
+                 place.height());
     return docked ? found : 0;
 }
 
@@ -367,8 +374,29 @@ bool XTestBed::StartWindowManager(QString* error)
                      .arg(wmName, QString::fromLocal8Bit(file.readAll().right(2000)));
         return false;
     }
+    // Tests compare work areas with the room the panel leaves: wait until it took its room.
+    const QRect whole(0, 0, int(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->width_in_pixels),
+                      int(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->height_in_pixels));
+    if (entry->panel && !WaitUntil(
+                            [&] {
+                                const QVector<quint32> a = Cardinals(root, "_NET_WORKAREA");
+                                return a.size() >= 4 && QRect(int(a[0]), int(a[1]), int(a[2]), int(a[3])) != whole;
+                            },
+                            10000)) {
+        *error = QStringLiteral("%1 did not reserve room for its panel").arg(wmName);
+        return false;
+    }
     wmStartMs = clock.elapsed();
+    const QVector<quint32> area = Cardinals(root, "_NET_WORKAREA");
+    wmWorkArea = area.size() >= 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
     return true;
+}
+
+QRect XTestBed::PanelFreeArea(int monitor) const
+{
+    // A work area that misses the monitor says nothing of it (xfwm4 sees only the first output).
+    const QRect m = Monitors().value(monitor);
+    return wmWorkArea.intersects(m) ? m & wmWorkArea : m;
 }
 
 bool XTestBed::FollowsMonitors() const
@@ -577,6 +605,16 @@ bool XTestBed::HasProperty(xcb_window_t window, const char* property)
         connection, xcb_get_property(connection, 0, window, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
         nullptr));
     return r && r->type != XCB_ATOM_NONE;
+}
+
+bool XTestBed::IsDocked(xcb_window_t dock)
+{
+    // Docks go unframed: some window managers publish no frame extents for them.
+    if (!Cardinals(root, "_NET_CLIENT_LIST").contains(dock))
+        return false;
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, dock), nullptr));
+    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 bool XTestBed::IsManaged(xcb_window_t client)

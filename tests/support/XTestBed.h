@@ -82,6 +82,9 @@ public:
     /// Whether the window manager places windows by the RandR monitors the test bed sets up (some see
     /// only the one Xvfb output, so they keep windows on the first monitor).
     bool FollowsMonitors() const;
+    /// The room the window manager's own panels (a task bar, a tool bar) leave on `monitor`: its
+    /// published work area as it stood once it was ready, before any dock, within the monitor.
+    QRect PanelFreeArea(int monitor) const;
     /// How long starting the window manager took, until it managed a window (milliseconds).
     qint64 WindowManagerStartMs() const { return wmStartMs; }
 
@@ -122,6 +125,8 @@ public:
     xcb_window_t FindWindow(const QString& title);
     /// Whether the window manager has fully taken the client on: listed, framed, placed and mapped.
     bool IsManaged(xcb_window_t client);
+    /// Whether a dock is in the client list and shown (docks may have no frame extents).
+    bool IsDocked(xcb_window_t dock);
     /// `_NET_WM_NAME`, else `WM_NAME`, of a window.
     QString Title(xcb_window_t window);
     /// The window manager's frame of a client in root coordinates (the decorated outer rectangle, as
@@ -197,4 +202,5 @@ private:
     QString wmName;
     QString busAddress; // the private session bus, when the window manager needs one
     qint64 wmStartMs = 0;
+    QRect wmWorkArea; // _NET_WORKAREA of the first desktop once the window manager was ready
 };

@@ -14,6 +14,13 @@
     X(NetWmStateHidden, "_NET_WM_STATE_HIDDEN")                                                            \
     X(NetWmStateMaximizedVert, "_NET_WM_STATE_MAXIMIZED_VERT")                                             \
     X(NetWmStateMaximizedHorz, "_NET_WM_STATE_MAXIMIZED_HORZ")                                             \
+    X(NetWmStateFullscreen, "_NET_WM_STATE_FULLSCREEN")                                                    \
+    X(NetWmStateShaded, "_NET_WM_STATE_SHADED")                                                            \
+    X(NetWmStateSticky, "_NET_WM_STATE_STICKY")                                                            \
+    X(NetWmDesktop, "_NET_WM_DESKTOP")                                                                     \
+    X(NetCurrentDesktop, "_NET_CURRENT_DESKTOP")                                                           \
+    X(NetSupported, "_NET_SUPPORTED")                                                                      \
+    X(NetRequestFrameExtents, "_NET_REQUEST_FRAME_EXTENTS")                                                \
     X(NetWmWindowType, "_NET_WM_WINDOW_TYPE")                                                              \
     X(NetWmWindowTypeDock, "_NET_WM_WINDOW_TYPE_DOCK")                                                     \
     X(NetWmWindowTypeDesktop, "_NET_WM_WINDOW_TYPE_DESKTOP")                                               \

@@ -98,8 +98,7 @@ void X11DragWatcher::HandleEvent(const xcb_generic_event_t* event)
         // other purposes) and the window manager's synthetic ones to clients are not frames.
         const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
         if (c->event == root && c->window != root && !(event->response_type & 0x80))
-            OnConfigure(c->window, Geometry{QRect(c->x, c->y, c->width, c->height), c->border_width},
-                        c->override_redirect);
+            OnConfigure(c->window, Geometry{QRect(c->x, c->y, c->width, c->height), c->border_width});
         break;
     }
     case XCB_CREATE_NOTIFY: {
@@ -150,7 +149,7 @@ void X11DragWatcher::OnButton(bool press, quint32 button)
     }
 }
 
-void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now, bool overrideRedirect)
+void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now)
 {
     const auto known = geometries.constFind(frame);
     if (known == geometries.constEnd()) {
@@ -160,9 +159,10 @@ void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now, bool o
     }
     const Geometry before = *known;
     geometries.insert(frame, now);
-    // A restacking alone, a window placed by a program, or a menu or drag icon of the program
-    // under the pointer (override-redirect, never moved by the window manager) is no drag.
-    if (before == now || buttons == 0 || overrideRedirect)
+    // A restacking alone or a window placed by a program is no drag. Frames may be override-redirect
+    // (some window managers make them so); a menu or drag icon under the pointer is one too, and
+    // holds no managed window, so the resolver turns it away.
+    if (before == now || buttons == 0)
         return;
     if (dragFrame != 0) {
         if (frame == dragFrame)

@@ -48,7 +48,7 @@ private:
     };
 
     void OnButton(bool press, quint32 button);
-    void OnConfigure(xcb_window_t frame, const Geometry& now, bool overrideRedirect);
+    void OnConfigure(xcb_window_t frame, const Geometry& now);
     void OnFrameGone(xcb_window_t frame);
     void Step(const Geometry& before, const Geometry& now);
     void End();

@@ -1,10 +1,13 @@
-// The monitors and their work areas, read from RandR and the docks' struts once, and again only
-// after the server announced a change.
+// The monitors and their work areas, read from RandR, the docks' struts and the window manager's
+// work area once, and again only after the server announced a change.
 #pragma once
 
 #include "desktop/ScreenInfo.h"
 #include "desktop/x11/X11Atoms.h"
 
+#include <QRect>
+#include <QSet>
+#include <QSize>
 #include <QVector>
 
 #include <functional>
@@ -12,6 +15,14 @@
 #include <xcb/xcb.h>
 
 class X11EventPump;
+
+/// The reservations the window manager's work area (`_NET_WORKAREA` of the current desktop) makes
+/// beyond what `struts` (twelve values each, as `_NET_WM_STRUT_PARTIAL`) already reserve: a strut
+/// spanning the whole root for each edge where the work area is tighter, for panels the window
+/// manager draws without a strut (its own task bar or tool bar). Empty when it adds nothing or lies
+/// off the root. The work area is one rectangle for the whole root, so it cannot
+/// say on which monitor a dock sits; the struts that can say so are left to speak for themselves.
+QVector<quint32> WorkAreaBeyondStruts(const QRect& workArea, const QVector<QVector<quint32>>& struts, QSize root);
 
 class X11ScreenCache
 {
@@ -21,12 +32,15 @@ public:
     X11ScreenCache(xcb_connection_t* connection, xcb_screen_t* screen, const X11Atoms& atoms, X11EventPump& pump,
                    std::function<void(xcb_window_t)> follow);
 
-    /// The RandR monitors, each with its work area less the struts of the docks that touch it.
+    /// The RandR monitors, each with its work area less the struts of the docks that touch it (listed
+    /// clients and the root's own children, such as panels the window manager does not list) and
+    /// less what the window manager's work area reserves beyond them.
     const QVector<ScreenInfo>& Screens();
     /// Index of the primary monitor in `Screens()`.
     int PrimaryScreen();
 
-    /// Marks the cache stale on RandR changes, a changed root, client list, work area or strut.
+    /// Marks the cache stale on RandR changes, a changed root, client list, work area, desktop or
+    /// strut, and when a window appears on the root or a strut's holder shows or hides.
     void Observe(const xcb_generic_event_t* event);
 
 private:
@@ -37,7 +51,9 @@ private:
     const X11Atoms& atoms;
     X11EventPump& pump;
     std::function<void(xcb_window_t)> follow;
+    xcb_atom_t currentDesktopAtom = XCB_NONE;
     quint8 randrEventBase = 0;
+    QSet<xcb_window_t> strutHolders; // root children that carry a strut, shown or not
     bool stale = true;
     QVector<ScreenInfo> screens;
     int primary = 0;

@@ -3,11 +3,12 @@
 
 #include "desktop/x11/X11EventPump.h"
 #include "desktop/x11/X11FrameArithmetic.h"
+#include "desktop/x11/X11Log.h"
 #include "desktop/x11/X11Properties.h"
 #include "desktop/x11/X11Reply.h"
 #include "desktop/x11/X11WindowReader.h"
 
-#include <functional>
+#include <algorithm>
 
 namespace {
 // _NET_WM_STATE actions, and the source indication of a pager: the window manager obeys it at once.
@@ -19,23 +20,35 @@ constexpr quint32 kMoveResizeFlags = 1 | 0xF << 8 | kSourcePager << 12;
 constexpr quint32 kRestackAbove = 0;
 constexpr quint32 kRestackBelow = 1;
 constexpr quint32 kIconicState = 3;
-// How long an action waits for the window manager to carry it out.
-constexpr int kWindowManagerTimeoutMs = 300;
+// How long an action waits for a result. A window manager that answers ends a wait it will not
+// fulfil with its answer, so the time-out then only bounds a slow one (a compositing manager under
+// load takes a few hundred milliseconds to show a window again); one that does not answer (or has
+// not yet, and may never, though it advertises it) costs it on every request it ignores.
+constexpr int kAnsweredTimeoutMs = 1000;
+constexpr int kUnansweredTimeoutMs = 300;
 
-xcb_window_t WindowOf(const xcb_generic_event_t* e, quint8 type)
+xcb_window_t WindowOf(const xcb_generic_event_t* e)
 {
-    if ((e->response_type & 0x7f) != type)
-        return XCB_WINDOW_NONE;
-    switch (type) {
+    switch (e->response_type & 0x7f) {
     case XCB_CONFIGURE_NOTIFY:
         return reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window;
     case XCB_PROPERTY_NOTIFY:
         return reinterpret_cast<const xcb_property_notify_event_t*>(e)->window;
-    case XCB_DESTROY_NOTIFY:
-        return reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window;
     default:
         return XCB_WINDOW_NONE;
     }
+}
+
+// For waits that only the result ends: window managers that carry a request out after answering.
+bool ResultOnly()
+{
+    return false;
+}
+
+bool IsDestroyOf(const xcb_generic_event_t* e, xcb_window_t window)
+{
+    return (e->response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
+           reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window == window;
 }
 } // namespace
 
@@ -43,6 +56,18 @@ X11WindowActions::X11WindowActions(xcb_connection_t* c, xcb_window_t r, const X1
                                    X11WindowReader& windowReader)
     : connection(c), root(r), atoms(a), pump(p), reader(windowReader)
 {
+    // Never mapped, so never managed; a plain InputOutput window, since window managers estimate
+    // frame extents only for windows they could manage.
+    own = xcb_generate_id(connection);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, own, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+}
+
+X11WindowActions::~X11WindowActions()
+{
+    xcb_destroy_window(connection, own);
+    xcb_flush(connection);
 }
 
 void X11WindowActions::Follow(xcb_window_t window)
@@ -58,8 +83,49 @@ void X11WindowActions::Follow(xcb_window_t window)
 
 void X11WindowActions::Observe(const xcb_generic_event_t* event)
 {
-    if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY)
+    switch (event->response_type & 0x7f) {
+    case XCB_DESTROY_NOTIFY:
         followed.remove(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+        break;
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (p->window == own) {
+            serverTime = p->time;
+            if (p->atom == atoms[NetFrameExtents] && p->state == XCB_PROPERTY_NEW_VALUE)
+                ++answered;
+        } else if (p->window == root && p->atom == atoms[NetSupported]) {
+            supportedStale = true; // another window manager took over
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool X11WindowActions::Supports(X11Atom atom)
+{
+    if (supportedStale) {
+        supported = X11Cardinals(X11PropertyRequest(connection, uint8_t(0), root, atoms[NetSupported],
+                                                    xcb_atom_t(XCB_ATOM_ATOM), 0u, 4096u)
+                                     .get());
+        supportedStale = false;
+    }
+    return supported.contains(atoms[atom]);
+}
+
+xcb_timestamp_t X11WindowActions::ServerTime()
+{
+    // Appending nothing changes nothing but still makes the server report the property, with its time.
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, own, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    serverTime = XCB_CURRENT_TIME;
+    pump.Await(
+        [&](const xcb_generic_event_t* e) {
+            return (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                   reinterpret_cast<const xcb_property_notify_event_t*>(e)->window == own;
+        },
+        [](const xcb_generic_event_t*) { return false; }, [] { return true; }, kUnansweredTimeoutMs);
+    return serverTime;
 }
 
 void X11WindowActions::SendRootMessage(xcb_window_t window, X11Atom type, quint32 d0, quint32 d1, quint32 d2,
@@ -79,37 +145,112 @@ void X11WindowActions::SendRootMessage(xcb_window_t window, X11Atom type, quint3
                    reinterpret_cast<const char*>(&m));
 }
 
-void X11WindowActions::AwaitWindowManager(xcb_window_t window, quint8 type, const std::function<bool()>& done)
+void X11WindowActions::AwaitWindowManager(xcb_window_t window, const std::function<bool()>& done,
+                                          const std::function<bool()>& settled)
 {
-    pump.Await([&](const xcb_generic_event_t* e) { return WindowOf(e, type) == window; },
-               [&](const xcb_generic_event_t* e) { return WindowOf(e, XCB_DESTROY_NOTIFY) == window; }, done,
-               kWindowManagerTimeoutMs);
+    // The window manager handles its events in the order the server delivers them: once it has
+    // set the frame extents we asked for on our own window, it has handled every request before.
+    const bool asking = answers && Supports(NetRequestFrameExtents);
+    if (!asking && !settled && !done()) {
+        // Only an answer would end this wait (a restack shows in no event of the window).
+        xcb_flush(connection);
+        return;
+    }
+    if (asking)
+        SendRootMessage(own, NetRequestFrameExtents, 0);
+    const quint64 ticket = asking ? ++asked : 0;
+    bool finished = false;
+    pump.Await(
+        [&](const xcb_generic_event_t* e) {
+            const xcb_window_t w = WindowOf(e);
+            return w == window || (asking && w == own);
+        },
+        [&](const xcb_generic_event_t* e) { return IsDestroyOf(e, window); },
+        [&] { return finished = done() || (asking && answered >= ticket && (!settled || settled())); },
+        asking && answered > 0 ? kAnsweredTimeoutMs : kUnansweredTimeoutMs);
+    if (asking && !finished && answered < ticket && !pump.ConnectionBroken()) {
+        // Late or never: its answers cannot tell when it is done, so waits end on results alone.
+        qCInfo(lcX11, "the window manager does not answer _NET_REQUEST_FRAME_EXTENTS in time");
+        answers = false;
+    }
+}
+
+void X11WindowActions::Restack(xcb_window_t window, bool below, bool byMessage)
+{
+    if (byMessage) {
+        // Without a sibling, Above means the top and Below the bottom; neither activates.
+        SendRootMessage(window, NetRestackWindow, kSourcePager, 0, below ? kRestackBelow : kRestackAbove);
+        return;
+    }
+    // A client's own ConfigureRequest with a stack mode: window managers raise or lower within the layer.
+    const uint32_t mode = below ? XCB_STACK_MODE_BELOW : XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+}
+
+void X11WindowActions::ConfirmStacking(xcb_window_t window, bool below, bool byMessage)
+{
+    const QVector<WindowHandle> stacking = reader.TopLevelWindows();
+    if (stacking.isEmpty() || (below ? stacking.constLast() : stacking.constFirst()) == window)
+        return;
+    // The way asked first changed nothing (or a window of another layer, a dock, stays beyond it):
+    // once more the other way, which changes nothing where the first was obeyed. Some window
+    // managers ignore the message they advertise; some carry out one they do not, where they
+    // refuse a client's request for a window without the focus.
+    Restack(window, below, !byMessage);
+    AwaitWindowManager(window, [] { return false; });
 }
 
 bool X11WindowActions::SetWindowPos(xcb_window_t window, WindowHandle insertAfter, int x, int y, int width,
                                     int height)
 {
-    // The size hints decide the size the client will get; asked together with the extents.
+    // The size hints decide the size the client will get; asked together with the extents and state.
     X11PropertyRequest hintsRequest(connection, uint8_t(0), window, xcb_atom_t(XCB_ATOM_WM_NORMAL_HINTS),
                                     xcb_atom_t(XCB_ATOM_WM_SIZE_HINTS), 0u, 18u);
     X11WindowReader::PendingExtents extents(connection, window, atoms);
     if (!reader.IsManaged(window))
         return false;
+    const QVector<quint32> states = reader.States(window);
     X11Extents frame, shadow;
     extents.Read(frame, shadow);
     X11SizeHints hints;
     X11ReadSizeHints(hintsRequest.get(), hints);
     Follow(window);
-    // Restack first: the window manager handles requests in order, so once the move is done the
-    // restack is too. It ignores the sibling: Above means top, Below bottom; neither activates.
     const bool below = insertAfter != kInsertAfterTop;
-    SendRootMessage(window, NetRestackWindow, kSourcePager, insertAfter > kInsertAfterBottom ? insertAfter : 0,
-                    below ? kRestackBelow : kRestackAbove);
+
+    const bool vert = states.contains(atoms[NetWmStateMaximizedVert]);
+    const bool horz = states.contains(atoms[NetWmStateMaximizedHorz]);
+    const bool byMessage = Supports(NetRestackWindow);
+    if (vert && horz) {
+        // A maximised window keeps its frame until it is made normal (`ShowWindow`): only restacked.
+        Restack(window, below, byMessage);
+        AwaitWindowManager(window, [] { return false; });
+        ConfirmStacking(window, below, byMessage);
+        return !pump.ConnectionBroken();
+    }
+    // Half-maximised (edge tiling), fullscreen and shaded frames ignore or bend a move: the state
+    // goes first, and the extents that came with it.
+    QVector<xcb_atom_t> strip;
+    for (X11Atom state : {NetWmStateMaximizedVert, NetWmStateMaximizedHorz, NetWmStateFullscreen, NetWmStateShaded}) {
+        if (states.contains(atoms[state]))
+            strip.append(atoms[state]);
+    }
+    if (!strip.isEmpty()) {
+        for (int i = 0; i < strip.size(); i += 2)
+            ChangeStates(window, false, strip.mid(i, 2));
+        reader.ReadExtents(window, frame, shadow);
+    }
+
+    // Restack first: the window manager handles requests in order, so once the move is done the
+    // restack is too.
+    Restack(window, below, byMessage);
     // The frame extents change with the state (a window just un-maximised may still publish the
     // maximised ones): when they change while we wait, the request is sent once more with fresh ones.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (attempt > 0)
             reader.ReadExtents(window, frame, shadow);
+        PlatformRect before;
+        X11Extents beforeFrame, beforeShadow;
+        reader.OuterRect(window, before, beforeFrame, beforeShadow);
         // With NorthWest gravity the position is the frame's; the size is the client's.
         const QSize client = ClientSizeFor(QSize(width, height), frame, shadow);
         SendRootMessage(window, NetMoveresizeWindow, kMoveResizeFlags, quint32(x - shadow.left),
@@ -118,20 +259,68 @@ bool X11WindowActions::SetWindowPos(xcb_window_t window, WindowHandle insertAfte
         const QSize granted = GrantedClientSize(hints, client);
         const PlatformRect target = OuterRect(QRect(QPoint(0, 0), granted), frame, shadow);
         const PlatformRect expected{x, y, x + target.Width(), y + target.Height()};
-        bool gone = false, stale = false, placed = false;
-        AwaitWindowManager(window, XCB_CONFIGURE_NOTIFY, [&] {
-            PlatformRect now;
-            X11Extents nowFrame, nowShadow;
-            gone = !reader.OuterRect(window, now, nowFrame, nowShadow);
-            stale = nowFrame != frame || nowShadow != shadow;
-            placed = now == expected;
-            return gone || stale || placed;
-        });
+        bool gone = false, stale = false;
+        PlatformRect now;
+        AwaitWindowManager(
+            window,
+            [&] {
+                X11Extents nowFrame, nowShadow;
+                gone = !reader.OuterRect(window, now, nowFrame, nowShadow);
+                stale = nowFrame != frame || nowShadow != shadow;
+                return gone || stale || now == expected;
+            },
+            // Once it has answered, the size it chose stands (it may round a size otherwise, or
+            // keep it), and so does a place it chose instead (one that keeps windows off its
+            // panel); a frame that has not moved yet is still to come.
+            [&] { return (now.left == x && now.top == y) || now != before; });
         // Sent again only with fresh extents; a frame the window manager holds elsewhere stays there.
-        if (gone || placed || !stale)
+        if (gone || !stale)
             break;
     }
+    ConfirmStacking(window, below, byMessage);
     return !pump.ConnectionBroken();
+}
+
+bool X11WindowActions::ChangeStates(xcb_window_t window, bool on, const QVector<xcb_atom_t>& states)
+{
+    if (states.isEmpty() || states.size() > 2)
+        return false;
+    SendRootMessage(window, NetWmState, on ? kStateAdd : kStateRemove, states[0], states.value(1, 0), kSourcePager);
+    AwaitWindowManager(
+        window,
+        [&] {
+            const QVector<quint32> now = reader.States(window);
+            return std::all_of(states.begin(), states.end(), [&](xcb_atom_t s) { return now.contains(s) == on; });
+        },
+        ResultOnly);
+    return !pump.ConnectionBroken();
+}
+
+void X11WindowActions::Unminimize(xcb_window_t window)
+{
+    const auto shown = [&] { return reader.ShowState(window) != kShowMinimized; };
+    // One way after the other, each only when the one before changed nothing: a window manager that
+    // obeys the state message brings the window back without activating it, while several of them
+    // activate a window whose client asks to be mapped. EWMH lets them ignore the state message, and
+    // most do; mapping the client is ICCCM's way out of the iconic state. A window manager that
+    // obeys has done it by its answer, or (marco) once it next falls idle: by its answer to a second
+    // question, asked after the first answer came.
+    const auto obeyed = [&] {
+        // Without answers, one wait for the result, which only the time-out ends where it is ignored.
+        const int questions = answers && Supports(NetRequestFrameExtents) ? 2 : 1;
+        for (int question = 0; question < questions && !shown(); ++question)
+            AwaitWindowManager(window, shown, [] { return true; });
+        return shown();
+    };
+    SendRootMessage(window, NetWmState, kStateRemove, atoms[NetWmStateHidden], 0, kSourcePager);
+    if (obeyed())
+        return;
+    xcb_map_window(connection, window);
+    if (obeyed())
+        return;
+    // Activation as a pager, with a real time: every window manager un-minimises what it activates.
+    SendRootMessage(window, NetActiveWindow, kSourcePager, ServerTime(), 0);
+    AwaitWindowManager(window, shown, ResultOnly);
 }
 
 bool X11WindowActions::ShowWindow(xcb_window_t window, quint32 command)
@@ -139,48 +328,51 @@ bool X11WindowActions::ShowWindow(xcb_window_t window, quint32 command)
     if (!reader.IsManaged(window))
         return false;
     Follow(window);
-    const quint32 before = reader.ShowState(window);
-    const bool wasMaximized = reader.IsMaximized(window);
+    X11PropertyRequest stateRequest(connection, uint8_t(0), window, atoms[NetWmState],
+                                    xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), 0u, 64u);
     PlatformRect rectBefore;
     X11Extents frame, shadow;
     reader.OuterRect(window, rectBefore, frame, shadow);
-    quint32 wanted = before;
+    const QVector<quint32> states = X11Cardinals(stateRequest.get());
+    const bool wasMinimized = reader.ShowState(window) == kShowMinimized;
+    const bool wasMaximized =
+        states.contains(atoms[NetWmStateMaximizedVert]) && states.contains(atoms[NetWmStateMaximizedHorz]);
+    const QVector<xcb_atom_t> maximized{atoms[NetWmStateMaximizedVert], atoms[NetWmStateMaximizedHorz]};
     switch (command) {
     case kShowNormal:
-        wanted = kShowNormal;
-        if (before == kShowMinimized) {
-            // Removing HIDDEN maps the window without activating it (mapping it would).
-            SendRootMessage(window, NetWmState, kStateRemove, atoms[NetWmStateHidden], 0, kSourcePager);
-        }
-        SendRootMessage(window, NetWmState, kStateRemove, atoms[NetWmStateMaximizedVert],
-                        atoms[NetWmStateMaximizedHorz], kSourcePager);
+        // The state goes before the window comes back, so that it shows at its normal size at once.
+        if (states.contains(maximized[0]) || states.contains(maximized[1]))
+            ChangeStates(window, false, maximized);
+        if (wasMinimized)
+            Unminimize(window);
         break;
     case kShowMinimized:
     case kMinimize:
-        wanted = kShowMinimized;
-        SendRootMessage(window, WmChangeState, kIconicState);
-        break;
+        if (!wasMinimized) {
+            SendRootMessage(window, WmChangeState, kIconicState);
+            AwaitWindowManager(window, [&] { return reader.ShowState(window) == kShowMinimized; }, ResultOnly);
+        }
+        return true;
     case kShowMaximized:
-        wanted = kShowMaximized;
-        if (before == kShowMinimized)
-            SendRootMessage(window, NetWmState, kStateRemove, atoms[NetWmStateHidden], 0, kSourcePager);
-        SendRootMessage(window, NetWmState, kStateAdd, atoms[NetWmStateMaximizedVert], atoms[NetWmStateMaximizedHorz],
-                        kSourcePager);
+        if (!wasMaximized)
+            ChangeStates(window, true, maximized);
+        if (wasMinimized)
+            Unminimize(window);
         break;
     default:
-        break;
+        xcb_flush(connection);
+        return true;
     }
     // Entering or leaving the maximised state also moves the frame, a little after the state changed.
-    const bool resizes = wanted != kShowMinimized && wasMaximized != (wanted == kShowMaximized);
-    if (wanted != before || resizes) {
-        AwaitWindowManager(window, XCB_PROPERTY_NOTIFY, [&] {
-            PlatformRect now;
-            X11Extents nowFrame, nowShadow;
-            return reader.ShowState(window) == wanted &&
-                   (!resizes || !reader.OuterRect(window, now, nowFrame, nowShadow) || now != rectBefore);
-        });
-    } else {
-        xcb_flush(connection);
+    if (wasMaximized != (command == kShowMaximized)) {
+        AwaitWindowManager(
+            window,
+            [&] {
+                PlatformRect now;
+                X11Extents nowFrame, nowShadow;
+                return !reader.OuterRect(window, now, nowFrame, nowShadow) || now != rectBefore;
+            },
+            ResultOnly);
     }
     return true;
 }
@@ -189,7 +381,7 @@ bool X11WindowActions::BringToFront(xcb_window_t window)
 {
     if (!reader.IsManaged(window))
         return false;
-    SendRootMessage(window, NetActiveWindow, kSourcePager, XCB_CURRENT_TIME, 0);
+    SendRootMessage(window, NetActiveWindow, kSourcePager, ServerTime(), 0);
     xcb_flush(connection);
     return true;
 }

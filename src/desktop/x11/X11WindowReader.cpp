@@ -10,6 +10,7 @@
 
 #include <xcb/res.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -118,6 +119,19 @@ X11PropertyRequest StateRequest(xcb_connection_t* c, xcb_window_t w, const X11At
     return X11PropertyRequest(c, uint8_t(0), w, a[NetWmState], xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), 0u, 64u);
 }
 
+X11PropertyRequest DesktopRequest(xcb_connection_t* c, xcb_window_t w, xcb_atom_t desktop)
+{
+    return X11PropertyRequest(c, uint8_t(0), w, desktop, xcb_atom_t(XCB_ATOM_CARDINAL), 0u, 1u);
+}
+
+// `_NET_WM_DESKTOP` of a window against `_NET_CURRENT_DESKTOP`: either missing, or the window on
+// every desktop (0xFFFFFFFF), counts as shown.
+bool OnDesktop(const QVector<quint32>& window, const QVector<quint32>& current)
+{
+    constexpr quint32 kAllDesktops = 0xFFFFFFFF;
+    return window.isEmpty() || current.isEmpty() || window.first() == kAllDesktops || window.first() == current.first();
+}
+
 X11PropertyRequest ListRequest(xcb_connection_t* c, xcb_window_t root, xcb_atom_t list)
 {
     return X11PropertyRequest(c, uint8_t(0), root, list, xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), 0u, kMaxListLength);
@@ -185,6 +199,7 @@ void X11WindowReader::Observe(const xcb_generic_event_t* event)
     }
     case XCB_DESTROY_NOTIFY:
         normalRects.remove(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+        frames.remove(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
         break;
     default:
         break;
@@ -199,14 +214,65 @@ void X11WindowReader::StoreClients(const QVector<quint32>& list)
 
 QVector<WindowHandle> X11WindowReader::TopLevelWindows()
 {
-    // The window manager's list runs bottom to top.
-    const QVector<quint32> bottomFirst =
-        X11Cardinals(ListRequest(connection, root, atoms[NetClientListStacking]).get());
+    // The root's children run bottom to top; each client ranks by its frame among them.
+    X11TreeRequest tree(connection, root);
+    X11PropertyRequest list = ListRequest(connection, root, atoms[NetClientList]);
+    if (!tree)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    QHash<xcb_window_t, int> topLevels;
+    topLevels.reserve(count);
+    for (int i = 0; i < count; ++i)
+        topLevels.insert(children[i], i);
+    StoreClients(X11Cardinals(list.get()));
+    FindFrames(clients, topLevels);
+    QVector<QPair<int, WindowHandle>> ranked;
+    ranked.reserve(clients.size());
+    for (quint32 client : clients) {
+        const auto frame = topLevels.constFind(frames.value(client));
+        if (frame != topLevels.constEnd())
+            ranked.append(qMakePair(-*frame, WindowHandle(client)));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QVector<WindowHandle> topFirst;
-    topFirst.reserve(bottomFirst.size());
-    for (int i = bottomFirst.size() - 1; i >= 0; --i)
-        topFirst.append(bottomFirst[i]);
+    topFirst.reserve(ranked.size());
+    for (const auto& r : ranked)
+        topFirst.append(r.second);
     return topFirst;
+}
+
+void X11WindowReader::FindFrames(const QVector<quint32>& list, const QHash<xcb_window_t, int>& topLevels)
+{
+    // Frames stay while the window manager runs: only new clients (or all, after it was replaced) walk up.
+    QVector<QPair<xcb_window_t, xcb_window_t>> walking; // (client, window reached so far)
+    for (quint32 client : list) {
+        if (!topLevels.contains(frames.value(client)))
+            walking.append(qMakePair(xcb_window_t(client), xcb_window_t(client)));
+    }
+    for (int depth = 0; depth < 8 && !walking.isEmpty(); ++depth) {
+        std::vector<X11TreeRequest> trees;
+        trees.reserve(size_t(walking.size()));
+        for (const auto& w : walking)
+            trees.emplace_back(connection, w.second);
+        QVector<QPair<xcb_window_t, xcb_window_t>> next;
+        for (int i = 0; i < walking.size(); ++i) {
+            xcb_query_tree_reply_t* tree = trees[size_t(i)].get();
+            if (!tree || tree->parent == XCB_WINDOW_NONE)
+                continue; // gone
+            if (tree->parent == root)
+                frames.insert(walking[i].first, walking[i].second);
+            else
+                next.append(qMakePair(walking[i].first, xcb_window_t(tree->parent)));
+        }
+        walking = next;
+    }
+}
+
+QVector<quint32> X11WindowReader::States(xcb_window_t window)
+{
+    return window == 0 ? QVector<quint32>() : X11Cardinals(StateRequest(connection, window, atoms).get());
 }
 
 bool X11WindowReader::IsManaged(xcb_window_t window)
@@ -218,6 +284,13 @@ bool X11WindowReader::IsManaged(xcb_window_t window)
     if (clientsStale)
         StoreClients(X11Cardinals(ListRequest(connection, root, atoms[NetClientList]).get()));
     return clients.contains(window);
+}
+
+bool X11WindowReader::IsOnCurrentDesktop(xcb_window_t window)
+{
+    X11PropertyRequest desktop = DesktopRequest(connection, window, atoms[NetWmDesktop]);
+    X11PropertyRequest current = DesktopRequest(connection, root, atoms[NetCurrentDesktop]);
+    return OnDesktop(X11Cardinals(desktop.get()), X11Cardinals(current.get()));
 }
 
 QString X11WindowReader::Title(xcb_window_t window)
@@ -244,7 +317,8 @@ bool X11WindowReader::OuterRect(xcb_window_t window, PlatformRect& rect, X11Exte
 
 quint32 X11WindowReader::ShowStateOf(const QVector<quint32>& state) const
 {
-    if (state.contains(atoms[NetWmStateHidden]))
+    // Some window managers mark a shaded window hidden as well; it still shows its title bar.
+    if (state.contains(atoms[NetWmStateHidden]) && !state.contains(atoms[NetWmStateShaded]))
         return kShowMinimized;
     if (state.contains(atoms[NetWmStateMaximizedVert]) && state.contains(atoms[NetWmStateMaximizedHorz]))
         return kShowMaximized;
@@ -321,8 +395,10 @@ QVector<WindowDescription> X11WindowReader::Describe(const QVector<WindowHandle>
         RectRequests rect;
         X11PropertyRequest state;
         PidRequests pid;
+        X11PropertyRequest desktop;
     };
     X11PropertyRequest clientList = ListRequest(connection, root, atoms[NetClientList]);
+    X11PropertyRequest currentDesktop = DesktopRequest(connection, root, atoms[NetCurrentDesktop]);
     std::vector<std::unique_ptr<Requests>> requests;
     requests.reserve(size_t(windows.size()));
     for (WindowHandle w : windows) {
@@ -333,9 +409,11 @@ QVector<WindowDescription> X11WindowReader::Describe(const QVector<WindowHandle>
                                              ClassRequests(connection, window, atoms),
                                              RectRequests(connection, window, root, atoms),
                                              StateRequest(connection, window, atoms),
-                                             PidRequests(connection, window, atoms, hasResources)}));
+                                             PidRequests(connection, window, atoms, hasResources),
+                                             DesktopRequest(connection, window, atoms[NetWmDesktop])}));
     }
     StoreClients(X11Cardinals(clientList.get()));
+    const QVector<quint32> current = X11Cardinals(currentDesktop.get());
 
     QVector<WindowDescription> descriptions;
     descriptions.reserve(windows.size());
@@ -345,7 +423,7 @@ QVector<WindowDescription> X11WindowReader::Describe(const QVector<WindowHandle>
         d.placement.length = WindowPlacement::kLength;
         if (Requests* r = requests[size_t(i)].get()) {
             const xcb_window_t window = xcb_window_t(d.handle);
-            d.visible = clients.contains(window);
+            d.visible = clients.contains(window) && OnDesktop(X11Cardinals(r->desktop.get()), current);
             d.title = r->title.Read(atoms);
             d.className = r->className.Read(atoms);
             X11Extents frame, shadow;

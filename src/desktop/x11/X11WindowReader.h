@@ -31,11 +31,17 @@ public:
 
     X11WindowReader(xcb_connection_t* connection, xcb_window_t root, const X11Atoms& atoms, X11EventPump& pump);
 
-    /// The window manager's clients, topmost first.
+    /// The window manager's clients, topmost first as the server stacks their frames: some window
+    /// managers publish a `_NET_CLIENT_LIST_STACKING` that disagrees with what is shown.
     QVector<WindowHandle> TopLevelWindows();
+    /// The `_NET_WM_STATE` atoms of a window (empty when gone).
+    QVector<quint32> States(xcb_window_t window);
     /// Whether the window manager manages the window (minimised or not). Answered from the client
     /// list the server last announced, read again only when it changed.
     bool IsManaged(xcb_window_t window);
+    /// Whether the window shows on the current workspace: it is on it, on all of them (sticky), or
+    /// the window manager has no workspaces. Windows on other workspaces are left alone.
+    bool IsOnCurrentDesktop(xcb_window_t window);
     QString Title(xcb_window_t window);
     QString ClassName(xcb_window_t window);
     /// The rectangle the user sees, with the extents it was computed from. False when gone.
@@ -67,12 +73,16 @@ private:
     /// Fills the placement record and keeps the last normal rectangle for a maximised window.
     void FillPlacement(xcb_window_t window, const PlatformRect& rect, quint32 showCmd, WindowPlacement& placement);
     void StoreClients(const QVector<quint32>& list);
+    /// Finds the frame (the ancestor that is a child of the root) of each client whose frame is not
+    /// known or no longer among the root's children `topLevels`; every level of the walk in one round trip.
+    void FindFrames(const QVector<quint32>& clients, const QHash<xcb_window_t, int>& topLevels);
 
     xcb_connection_t* connection;
     xcb_window_t root;
     const X11Atoms& atoms;
     X11EventPump& pump;
     QHash<xcb_window_t, PlatformRect> normalRects; // last rectangle seen in the normal state
+    QHash<xcb_window_t, xcb_window_t> frames;       // client -> its top-level frame, as last found
     QVector<quint32> clients;                      // `_NET_CLIENT_LIST` as last read
     bool clientsStale = true;                      // the server announced a change since
     bool hasResources = false;                     // the server has the X-Resource extension

@@ -191,8 +191,9 @@ QVector<WindowHandle> X11WindowSystem::TopLevelWindows()
 
 bool X11WindowSystem::IsWindowVisible(WindowHandle window)
 {
-    // Managed by the window manager, minimised or not; withdrawn windows leave the list.
-    return reader->IsManaged(window);
+    // Managed by the window manager, minimised or not; withdrawn windows leave the list. Windows
+    // on other workspaces are not this desktop's: not captured, arranged nor minimised.
+    return reader->IsManaged(window) && reader->IsOnCurrentDesktop(window);
 }
 
 QString X11WindowSystem::WindowText(WindowHandle window)

@@ -23,6 +23,7 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include <unistd.h>
 
@@ -38,7 +39,40 @@ protected:
     }
     // Index of a window in the backend's enumeration, -1 when absent.
     int StackIndex(WindowHandle w) { return desktop->TopLevelWindows().indexOf(w); }
+    // A request to the window manager as a pager sends it (to the root, about `window`).
+    void AskWindowManager(xcb_window_t window, const char* type, quint32 d0, quint32 d1 = 0, quint32 d2 = 0,
+                          quint32 d3 = 0)
+    {
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = window;
+        m.type = bed->Atom(type);
+        m.data.data32[0] = d0;
+        m.data.data32[1] = d1;
+        m.data.data32[2] = d2;
+        m.data.data32[3] = d3;
+        xcb_send_event(bed->Connection(), 0, bed->Root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(bed->Connection());
+    }
 };
+
+// The room the window manager's own panels leave on `monitor` beside a dock on `dockEdge` of
+// `dockMonitor`, as far as its one work-area rectangle for the whole root can show them. A dock on
+// the shorter monitor's bottom reserves more from the root's bottom than a panel along it there,
+// which the rectangle then hides; icewm adds a dock along the top of one monitor to its work area's
+// height, which then reaches past the root's bottom and shows no panel there.
+QRect PanelFreeBesideDock(XTestBed& bed, int monitor, Qt::Edge dockEdge, int dockMonitor)
+{
+    QRect free = bed.PanelFreeArea(monitor);
+    const bool hiddenBelow = (dockEdge == Qt::BottomEdge && dockMonitor == 1 && monitor == 0) ||
+                             (dockEdge == Qt::TopEdge && dockMonitor == 1 && bed.WindowManager() == "icewm");
+    if (hiddenBelow)
+        free.setBottom(bed.Monitors()[monitor].bottom());
+    return free;
+}
 
 class X11TwoMonitorTest : public X11DesktopTest
 {
@@ -171,7 +205,13 @@ TEST_F(X11DesktopTest, PlacedXtermStopsAtItsSizeIncrements)
         SCOPED_TRACE(c.name);
         if (c.maximizedFirst) {
             bed->SetMaximized(term, true);
-            ASSERT_TRUE(bed->WaitUntil([&] { return ToQRect(Rect(term)) == QRect(0, 0, 1920, 1080); }));
+            // Maximised as the window manager does it (icewm's taskbar keeps a band and its borders
+            // lie off the monitor, KWin keeps to the cells), and read back as the server has it.
+            ASSERT_TRUE(bed->WaitUntil([&] {
+                const QRect r = ToQRect(Rect(term));
+                return bed->State(term).maximized && r.width() > 1920 - hints.width_inc - 16 &&
+                       r == bed->FrameGeometry(term);
+            }));
         }
         EXPECT_TRUE(PlaceWindow(term, c.target, kInsertAfterTop));
         const QRect frame = bed->FrameGeometry(term);
@@ -190,9 +230,11 @@ TEST_F(X11DesktopTest, MaximisedWindowIsUnmaximisedThenPlaced)
     const xcb_window_t w = bed->StartTestClient(QStringLiteral("Max"));
     ASSERT_NE(w, 0u);
     bed->SetMaximized(w, true);
-    // The frame and then its extents follow the state.
-    const QRect screen(0, 0, 1920, 1080);
-    ASSERT_TRUE(bed->WaitUntil([&] { return bed->FrameGeometry(w) == screen && ToQRect(Rect(w)) == screen; }));
+    // The frame and then its extents follow the state: the whole monitor, less what a taskbar keeps.
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        const QRect frame = bed->FrameGeometry(w);
+        return bed->State(w).maximized && frame.width() >= 1920 && ToQRect(Rect(w)) == frame;
+    }));
     EXPECT_EQ(Window(w).GetShowState(), kShowMaximized);
 
     EXPECT_TRUE(PlaceWindow(w, PlatformRect{100, 50, 700, 450}, kInsertAfterTop));
@@ -209,6 +251,9 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
     ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == other; }));
     const QRect normal = bed->FrameGeometry(w);
 
+    // Mutter ignores both the state message and the mapping of a minimised client: it brings back
+    // only what it activates, so there the window leaving the minimised state takes the focus.
+    const bool activatesToUnminimise = bed->WindowManager() == QLatin1String("mutter");
     struct Step
     {
         quint32 command, state;
@@ -217,6 +262,7 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
                           {kShowMinimized, kShowMinimized}, {kShowNormal, kShowNormal}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.command);
+        const bool wasMinimized = bed->State(w).hidden;
         EXPECT_TRUE(desktop->ShowWindow(w, s.command));
         WindowPlacement placement;
         ASSERT_TRUE(desktop->GetWindowPlacement(w, placement));
@@ -227,15 +273,99 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
         }
         EXPECT_TRUE(desktop->IsWindowVisible(w));
         EXPECT_TRUE(IsManagedWindow(w));
-        // Openbox may pass through "no active window" while it iconifies; what counts is that the
-        // focus ends with the other window, never with the one we changed.
-        EXPECT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == other; }, 3000))
+        if (activatesToUnminimise && wasMinimized && s.state != kShowMinimized) {
+            EXPECT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == w; }, 3000));
+            bed->Activate(other);
+            ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == other; }));
+            continue;
+        }
+        // Openbox may pass through "no active window" while it iconifies, and fluxbox gives the
+        // focus to a window of its own: what counts is that no other client gets it, least of all
+        // the one we changed.
+        EXPECT_TRUE(bed->WaitUntil(
+            [&] {
+                const xcb_window_t active = bed->ActiveWindow();
+                return active == other || (active != w && !bed->StackingTopFirst().contains(active));
+            },
+            3000))
             << "active: " << bed->ActiveWindow();
     }
-    // Leaving a minimised maximised window reports the state before the window manager has
-    // given the frame its normal size back: wait for the frame, then compare.
-    bed->WaitUntil([&] { return bed->FrameGeometry(w) == normal; }, 3000);
+    // Leaving a minimised maximised window returns once the frame has its normal size back.
     EXPECT_EQ(bed->FrameGeometry(w), normal);
+}
+
+TEST_F(X11DesktopTest, HalfMaximisedFullscreenAndShadedWindowsLeaveTheirStateToBePlaced)
+{
+    // Edge tiling leaves a window maximised in one direction only: it counts as normal, and like a
+    // fullscreen or shaded one it must leave that state, or the window manager holds the frame.
+    struct Case
+    {
+        const char* first;
+    };
+    const Case cases[] = {
+        {"_NET_WM_STATE_MAXIMIZED_VERT"},
+        {"_NET_WM_STATE_MAXIMIZED_HORZ"},
+        {"_NET_WM_STATE_FULLSCREEN"},
+        {"_NET_WM_STATE_SHADED"},
+    };
+    const PlatformRect target{200, 150, 900, 650};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        if (!bed->Supports(c.first)) {
+            std::cout << "skipped: " << bed->WindowManager().toStdString() << " does not support " << c.first << std::endl;
+            continue;
+        }
+        const xcb_window_t w = bed->StartTestClient(QString::fromLatin1(c.first));
+        ASSERT_NE(w, 0u);
+        const xcb_atom_t state = bed->Atom(c.first);
+        AskWindowManager(w, "_NET_WM_STATE", 1 /* add */, state, 0, 2 /* from a pager */);
+        if (!bed->WaitUntil([&] { return bed->Cardinals(w, "_NET_WM_STATE").contains(state); }, 3000)) {
+            std::cout << "skipped: " << bed->WindowManager().toStdString() << " does not set " << c.first
+                      << " on this client" << std::endl;
+            continue;
+        }
+        EXPECT_EQ(Window(w).GetShowState(), kShowNormal);
+        EXPECT_TRUE(PlaceWindow(w, target, kInsertAfterTop));
+        EXPECT_FALSE(bed->Cardinals(w, "_NET_WM_STATE").contains(state));
+        EXPECT_EQ(bed->FrameGeometry(w), QRect(200, 150, 700, 500));
+        EXPECT_EQ(Rect(w), target);
+    }
+}
+
+TEST_F(X11DesktopTest, OnlyTheCurrentWorkspacesAndStickyWindowsAreManaged)
+{
+    const xcb_window_t here = bed->StartTestClient(QStringLiteral("Here"));
+    const xcb_window_t away = bed->StartTestClient(QStringLiteral("Away"));
+    const xcb_window_t sticky = bed->StartTestClient(QStringLiteral("Sticky"));
+    ASSERT_TRUE(here && away && sticky);
+    // The test bed's openbox has one workspace: ask for a second one as a pager would.
+    const auto desktops = [&] { return bed->Cardinals(bed->Root(), "_NET_NUMBER_OF_DESKTOPS").value(0); };
+    if (desktops() < 2) {
+        AskWindowManager(bed->Root(), "_NET_NUMBER_OF_DESKTOPS", 2);
+        bed->WaitUntil([&] { return desktops() >= 2; }, 3000);
+    }
+    if (desktops() < 2)
+        GTEST_SKIP() << bed->WindowManager().toStdString() << " keeps a single workspace";
+    const quint32 current = bed->Cardinals(bed->Root(), "_NET_CURRENT_DESKTOP").value(0);
+    const quint32 other = current == 0 ? 1 : 0;
+    constexpr quint32 kAll = 0xFFFFFFFF;
+    AskWindowManager(away, "_NET_WM_DESKTOP", other, 2);
+    AskWindowManager(sticky, "_NET_WM_DESKTOP", kAll, 2);
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        return bed->Cardinals(away, "_NET_WM_DESKTOP").value(0) == other &&
+               bed->Cardinals(sticky, "_NET_WM_DESKTOP").value(0) == kAll;
+    }));
+
+    const QVector<WindowHandle> managed = ManagedWindows();
+    EXPECT_TRUE(managed.contains(here));
+    EXPECT_TRUE(managed.contains(sticky));
+    EXPECT_FALSE(managed.contains(away));
+    EXPECT_FALSE(desktop->IsWindowVisible(away));
+    // The batch answers as the single query does.
+    const QVector<WindowDescription> described = desktop->DescribeWindows({here, away, sticky});
+    EXPECT_TRUE(described[0].visible);
+    EXPECT_FALSE(described[1].visible);
+    EXPECT_TRUE(described[2].visible);
 }
 
 TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
@@ -252,9 +382,19 @@ TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
     EXPECT_EQ(bed->StackingTopFirst().constLast(), c);
     EXPECT_EQ(bed->FrameGeometry(c), QRect(10, 10, 300, 200));
     ASSERT_TRUE(desktop->SetWindowPos(a, kInsertAfterTop, 400, 10, 300, 200));
-    EXPECT_EQ(bed->StackingTopFirst().constFirst(), a);
+    // Marco advertises no restack message, ignores it, and refuses a client's request to raise a
+    // window without the focus: there only activation raises, which placing must not do.
+    if (bed->WindowManager() != QLatin1String("marco")) {
+        EXPECT_EQ(bed->StackingTopFirst().constFirst(), a);
+    }
     bed->Sync();
-    EXPECT_EQ(bed->ActiveWindow(), active);
+    // xfwm4 and icewm hand the focus to the window then on top when the focused one is lowered;
+    // what counts everywhere is that raising a window does not activate it.
+    const QString wm = bed->WindowManager();
+    if (wm.startsWith(QLatin1String("xfwm4")) || wm == QLatin1String("icewm"))
+        EXPECT_NE(bed->ActiveWindow(), a);
+    else
+        EXPECT_EQ(bed->ActiveWindow(), active);
 }
 
 TEST_F(X11DesktopTest, LaunchedApplicationAppears)
@@ -336,13 +476,14 @@ TEST_F(X11TwoMonitorTest, ScreensWorkAreasAndPicture)
     const QVector<ScreenInfo> screens = desktop->Screens();
     ASSERT_EQ(screens.size(), 2);
     EXPECT_EQ(screens[0].geometry, QRect(0, 0, 1920, 1080));
-    EXPECT_EQ(screens[0].available, QRect(0, 0, 1920, 1080 - 32)); // the dock's 32 pixels
+    // The dock's 32 pixels, and what the window manager's own panels take.
+    EXPECT_EQ(screens[0].available, QRect(0, 0, 1920, 1080 - 32) & bed->PanelFreeArea(0));
     EXPECT_EQ(screens[1].geometry, QRect(1920, 0, 1280, 1024));
-    EXPECT_EQ(screens[1].available, QRect(1920, 0, 1280, 1024)); // the dock's band misses it
+    EXPECT_EQ(screens[1].available, bed->PanelFreeArea(1)); // the dock's band misses it
     EXPECT_EQ(desktop->PrimaryScreen(), 0);
 
     EXPECT_EQ(ScreenAt(QPoint(2000, 500)).index, 1);
-    EXPECT_EQ(ScreenAt(QPoint(2000, 500)).available, QRect(1920, 0, 1280, 1024));
+    EXPECT_EQ(ScreenAt(QPoint(2000, 500)).available, bed->PanelFreeArea(1));
     EXPECT_EQ(ScreenAt(QPoint(100, 100)).index, 0);
     EXPECT_EQ(ScreenAt(QPoint(2500, 1050)).index, 0); // below the second monitor: the primary
 
@@ -378,29 +519,33 @@ TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
         {Qt::RightEdge, 0, QRect(0, 0, 1888, 1080), whole1},
         {Qt::RightEdge, 1, whole0, QRect(1920, 0, 1248, 1024)},
     };
+    // The window manager's own panels (a task bar) keep their room beside each dock.
+    const QRect free0 = bed->PanelFreeArea(0), free1 = bed->PanelFreeArea(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "edge " << c.edge << ", monitor " << c.monitor);
+        const QRect available0 = c.available0 & PanelFreeBesideDock(*bed, 0, c.edge, c.monitor),
+                    available1 = c.available1 & PanelFreeBesideDock(*bed, 1, c.edge, c.monitor);
         qint64 pid = 0;
         const xcb_window_t dock = bed->StartDock(c.edge, c.monitor, 32, &pid);
         ASSERT_NE(dock, 0u);
         // The window manager's notices of the dock may still be on their way: wait for them.
-        bed->WaitUntil([&] { return desktop->Screens().value(0).available == c.available0 &&
-                                    desktop->Screens().value(1).available == c.available1; }, 3000);
+        bed->WaitUntil([&] { return desktop->Screens().value(0).available == available0 &&
+                                    desktop->Screens().value(1).available == available1; }, 3000);
         const QVector<ScreenInfo> screens = desktop->Screens();
         ASSERT_EQ(screens.size(), 2);
         EXPECT_EQ(screens[0].geometry, whole0);
         EXPECT_EQ(screens[1].geometry, whole1);
-        EXPECT_EQ(screens[0].available, c.available0);
-        EXPECT_EQ(screens[1].available, c.available1);
+        EXPECT_EQ(screens[0].available, available0);
+        EXPECT_EQ(screens[1].available, available1);
         bed->Kill(pid);
         ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
     }
-    bed->WaitUntil([&] { return desktop->Screens().value(0).available == whole0 &&
-                                desktop->Screens().value(1).available == whole1; }, 3000);
+    bed->WaitUntil([&] { return desktop->Screens().value(0).available == free0 &&
+                                desktop->Screens().value(1).available == free1; }, 3000);
     const QVector<ScreenInfo> undocked = desktop->Screens();
     ASSERT_EQ(undocked.size(), 2);
-    EXPECT_EQ(undocked[0].available, whole0);
-    EXPECT_EQ(undocked[1].available, whole1);
+    EXPECT_EQ(undocked[0].available, free0);
+    EXPECT_EQ(undocked[1].available, free1);
 }
 
 TEST_F(X11DesktopTest, TheTestBedsDockReservesTheBottomOfEitherMonitor)
@@ -421,11 +566,46 @@ TEST_F(X11DesktopTest, TheTestBedsDockReservesTheBottomOfEitherMonitor)
         options.dock = true;
         options.dockMonitor = c.dockMonitor;
         StartDesktop(options);
+        const QRect available0 = c.available0 & PanelFreeBesideDock(*bed, 0, Qt::BottomEdge, c.dockMonitor),
+                    available1 = c.available1 & PanelFreeBesideDock(*bed, 1, Qt::BottomEdge, c.dockMonitor);
         const QVector<ScreenInfo> screens = desktop->Screens();
         ASSERT_EQ(screens.size(), 2);
-        EXPECT_EQ(screens[0].available, c.available0);
-        EXPECT_EQ(screens[1].available, c.available1);
-        EXPECT_EQ(ScreenAt(QPoint(2500, 500)).available, c.available1);
+        EXPECT_EQ(screens[0].available, available0);
+        EXPECT_EQ(screens[1].available, available1);
+        EXPECT_EQ(ScreenAt(QPoint(2500, 500)).available, available1);
+    }
+}
+
+TEST_F(X11DesktopTest, TheWorkAreaIsWhereTheWindowManagerMaximisesAWindow)
+{
+    // The window manager's own panels (a task bar outside the client list, a tool bar only its
+    // work area tells of) and our docks: a maximised window fills exactly the room they leave,
+    // and that is the work area. Docks come and go while the window stays maximised.
+    const xcb_window_t window = bed->StartTestClient(QStringLiteral("Maximised"));
+    ASSERT_NE(window, 0u);
+    bed->SetMaximized(window, true);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->State(window).maximized; }));
+    // What a maximised frame covers: some window managers (icewm) push its side borders past the
+    // edges of the room, so that the title bar and the window meet them.
+    const auto covered = [&] {
+        const QRect frame = bed->FrameGeometry(window);
+        const int border = bed->Cardinals(window, "_NET_FRAME_EXTENTS").value(0);
+        const QRect inner = frame.adjusted(border, border, -border, -border);
+        return inner.top() == desktop->Screens().value(0).available.top() ? inner : frame;
+    };
+    const auto agree = [&] { return desktop->Screens().value(0).available == covered(); };
+    EXPECT_TRUE(bed->WaitUntil(agree, 5000));
+    EXPECT_EQ(desktop->Screens().value(0).available, covered()) << "without a dock";
+    for (const Qt::Edge edge : {Qt::TopEdge, Qt::RightEdge}) {
+        SCOPED_TRACE(testing::Message() << "dock on edge " << edge);
+        qint64 pid = 0;
+        const xcb_window_t dock = bed->StartDock(edge, 0, 40, &pid);
+        ASSERT_NE(dock, 0u);
+        EXPECT_TRUE(bed->WaitUntil(agree, 5000));
+        EXPECT_EQ(desktop->Screens().value(0).available, covered());
+        EXPECT_NE(desktop->Screens().value(0).available, bed->PanelFreeArea(0));
+        bed->Kill(pid);
+        ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
     }
 }
 
@@ -444,7 +624,11 @@ TEST_F(X11DesktopTest, DescribingManyWindowsAnswersWhatTheSingleQueriesAnswer)
     ASSERT_TRUE(desktop->GetWindowPlacement(maximised, before));
     bed->SetMaximized(maximised, true);
     ASSERT_TRUE(desktop->ShowWindow(minimised, kShowMinimized));
-    ASSERT_TRUE(bed->WaitUntil([&] { return bed->State(maximised).maximized; }));
+    // Until the frame has settled too (a compositing manager animates it), or the batch and the
+    // single queries after it would read two moments of it.
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        return bed->State(maximised).maximized && ToQRect(Rect(maximised)) == bed->FrameGeometry(maximised);
+    }));
     bed->Kill(pid);
     ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(killed); }));
 
@@ -488,22 +672,22 @@ TEST_F(X11DesktopTest, ScreensFollowADockThatChangesItsStrut)
     XTestBed::Options options;
     options.twoMonitors = true;
     StartDesktop(options);
-    const QRect whole0(0, 0, 1920, 1080), whole1(1920, 0, 1280, 1024);
+    const QRect whole0 = bed->PanelFreeArea(0), whole1 = bed->PanelFreeArea(1);
     ASSERT_EQ(desktop->Screens().value(0).available, whole0);
     qint64 pid = 0;
     const xcb_window_t dock = bed->StartDock(Qt::BottomEdge, 0, 32, &pid);
     ASSERT_NE(dock, 0u);
     // The window manager's notices of the new dock may still be on their way: wait for them.
-    bed->WaitUntil([&] { return desktop->Screens().value(0).available == QRect(0, 0, 1920, 1048); }, 3000);
-    EXPECT_EQ(desktop->Screens().value(0).available, QRect(0, 0, 1920, 1048));
+    bed->WaitUntil([&] { return desktop->Screens().value(0).available == (QRect(0, 0, 1920, 1048) & whole0); }, 3000);
+    EXPECT_EQ(desktop->Screens().value(0).available, QRect(0, 0, 1920, 1048) & whole0);
     // Another client changes the dock's strut; the cached work area follows.
     xcb_connection_t* c = bed->Connection();
     const quint32 strut[12] = {0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 1919};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, dock, bed->Atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32,
                         12, strut);
     bed->Sync();
-    bed->WaitUntil([&] { return desktop->Screens().value(0).available == QRect(0, 0, 1920, 980); }, 3000);
-    EXPECT_EQ(desktop->Screens().value(0).available, QRect(0, 0, 1920, 980));
+    bed->WaitUntil([&] { return desktop->Screens().value(0).available == (QRect(0, 0, 1920, 980) & whole0); }, 3000);
+    EXPECT_EQ(desktop->Screens().value(0).available, QRect(0, 0, 1920, 980) & whole0);
     EXPECT_EQ(desktop->Screens().value(1).available, whole1);
     bed->Kill(pid);
     ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));

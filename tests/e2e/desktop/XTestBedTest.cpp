@@ -59,7 +59,8 @@ TEST(XTestBed, KeycodesAndGrabsAsAnotherClientSeesThem)
 
     xcb_connection_t* holder = xcb_connect(bed.Display().toLatin1().constData(), nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(holder)).data->root;
-    const quint16 ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+    // With Shift too: some window managers (xfwm4) hold Ctrl+Alt+keypad themselves.
+    const quint16 ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT;
     EXPECT_TRUE(bed.CanGrabKey(XK_KP_5, ctrlAlt));
     xcb_grab_key(holder, 0, root, ctrlAlt, bed.Keycode(XK_KP_5), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     free(xcb_get_input_focus_reply(holder, xcb_get_input_focus(holder), nullptr));

@@ -1,7 +1,8 @@
-// The X11 backend's drag reports on a real X server with openbox: real windows dragged with real
-// input (XTEST through xdotool) by the title bar, with Ctrl+Alt anywhere in the window, resized with
-// Ctrl+Alt and the right button; this program's own windows, moves by programs and a window that
-// vanishes mid-drag.
+// The X11 backend's drag reports on a real X server and window manager: real windows dragged with
+// real input (XTEST through xdotool) by the title bar, with Ctrl+Alt anywhere in the window, resized
+// with Ctrl+Alt and the right button (where the window manager binds these); this program's own
+// windows, moves by programs and a window that vanishes mid-drag. Where a report should be is read
+// from the server: window managers start a drag at thresholds of their own.
 #include "RealDesktopTest.h"
 #include "support/QtPrinters.h"
 
@@ -41,19 +42,44 @@ protected:
         ASSERT_TRUE(bed->Xdotool(args)) << args.join(QLatin1Char(' ')).toStdString();
     }
     void MoveMouse(const QPoint& p) { ASSERT_TRUE(bed->MoveMouse(p)) << p.x() << ',' << p.y(); }
-    /// Presses `button` at `grab` and moves the pointer a little: openbox starts a drag at the first
-    /// motion beyond its threshold, and moves the window (relative to the press) from the next one.
-    void Press(const QPoint& grab, int button)
+    /// Presses `button` at `grab` and moves the pointer a little at a time until the frame of
+    /// `window` follows it: window managers start a drag once the pointer passed a threshold of
+    /// their own, some only at the motion after that. Following means changing at two motions in a
+    /// row, which a late placement by the window manager does not. The pointer's place goes to
+    /// `pointer`. False when the frame never followed (the button stays held).
+    bool StartDragging(WindowHandle window, const QPoint& grab, int button, QPoint* pointer = nullptr)
     {
+        QRect last = bed->FrameGeometry(window);
         MoveMouse(grab);
         Xdo({"mousedown", QString::number(button)});
-        MoveMouse(grab + QPoint(2, 1));
+        int followed = 0;
+        for (int k = 1; k <= 12 && followed < 2; ++k) {
+            const QPoint p = grab + QPoint(3, 2) * k;
+            MoveMouse(p);
+            if (pointer)
+                *pointer = p;
+            const bool changed = bed->WaitUntil([&] { return bed->FrameGeometry(window) != last; }, 400);
+            followed = changed ? followed + 1 : 0;
+            last = bed->FrameGeometry(window);
+        }
+        return followed >= 2;
     }
     /// Waits until the latest report is of `kind` with `rect`.
     bool AwaitReport(int kind, const QRect& rect)
     {
         return bed->WaitUntil(
             [&] { return !reports.isEmpty() && reports.last().kind == kind && reports.last().rect == rect; }, 10000);
+    }
+    /// Waits until the latest report is of `kind` and about where the server shows `window` now;
+    /// that place goes to `rect`.
+    bool AwaitCurrent(int kind, WindowHandle window, QRect& rect)
+    {
+        return bed->WaitUntil(
+            [&] {
+                rect = OuterRect(window);
+                return !reports.isEmpty() && reports.last().kind == kind && reports.last().rect == rect;
+            },
+            10000);
     }
     bool AwaitKind(int kind)
     {
@@ -90,16 +116,20 @@ protected:
         return kinds.size() >= 3 && kinds.first() == 1 && kinds.last() == 2 &&
                kinds.mid(1, kinds.size() - 2) == QVector<int>(kinds.size() - 2, 3);
     }
-    /// Drags `window` with the left button from its title bar by `steps` times (20, 10), waiting
-    /// for each step's report, and releases the button.
+    /// Drags `window` with the left button from its title bar, then `steps` times by (20, 10),
+    /// waiting for each step's report, and releases the button.
     void DragByTitle(WindowHandle window, int steps)
     {
         const QRect start = OuterRect(window);
         const QPoint grab(start.center().x(), start.top() + 8);
-        Press(grab, 1);
+        QPoint pointer;
+        ASSERT_TRUE(StartDragging(window, grab, 1, &pointer));
+        QRect expected;
+        ASSERT_TRUE(AwaitCurrent(3, window, expected)) << Described();
         for (int k = 1; k <= steps; ++k) {
-            MoveMouse(grab + QPoint(20, 10) * k);
-            ASSERT_TRUE(AwaitReport(3, start.translated(QPoint(20, 10) * k))) << "step " << k << "; " << Described();
+            MoveMouse(pointer + QPoint(20, 10) * k);
+            expected.translate(20, 10);
+            ASSERT_TRUE(AwaitReport(3, expected)) << "step " << k << "; " << Described();
         }
         Xdo({"mouseup", "1"});
         ASSERT_TRUE(AwaitKind(2));
@@ -139,12 +169,21 @@ TEST_P(Drags, ReportBeginEachStepAndEndWithTheOuterRectangle)
 
     if (c.ctrlAlt)
         Xdo({"keydown", "ctrl+alt"});
-    Press(grab, c.button);
+    QPoint pointer;
+    if (!StartDragging(client, grab, c.button, &pointer)) {
+        Xdo({"mouseup", button});
+        if (c.ctrlAlt)
+            Xdo({"keyup", "ctrl+alt"});
+        ASSERT_TRUE(c.ctrlAlt) << "the window manager does not move a window by its title bar";
+        GTEST_SKIP() << bed->WindowManager().toStdString()
+                     << " binds no Ctrl+Alt drag inside windows: the user drags them by the title bar";
+    }
     const int steps = 4;
-    QRect expected = start;
+    QRect expected;
+    ASSERT_TRUE(AwaitCurrent(c.stepKind, client, expected)) << Described();
     for (int k = 1; k <= steps; ++k) {
-        MoveMouse(grab + QPoint(20, 10) * k);
-        expected = c.stepKind == 3 ? start.translated(QPoint(20, 10) * k) : start.adjusted(0, 0, 20 * k, 10 * k);
+        MoveMouse(pointer + QPoint(20, 10) * k);
+        expected = c.stepKind == 3 ? expected.translated(20, 10) : expected.adjusted(0, 0, 20, 10);
         ASSERT_TRUE(AwaitReport(c.stepKind, expected)) << "step " << k << "; " << Described();
     }
     Xdo({"mouseup", button});
@@ -200,11 +239,10 @@ TEST_F(DragTest, OwnWindowsAndMovesByProgramsReportNothing)
     // The own window dragged by its title bar: it moves, nothing is reported.
     const QRect ownStart = bed->FrameGeometry(own);
     const QPoint grab(ownStart.center().x(), ownStart.top() + 8);
-    Press(grab, 1);
-    MoveMouse(grab + QPoint(40, 20));
-    ASSERT_TRUE(bed->WaitUntil([&] { return bed->FrameGeometry(own).topLeft() == ownStart.topLeft() + QPoint(40, 20); }))
-        << "from " << ownStart.x() << ',' << ownStart.y() << " to " << bed->FrameGeometry(own).x() << ','
-        << bed->FrameGeometry(own).y();
+    QPoint pointer;
+    ASSERT_TRUE(StartDragging(own, grab, 1, &pointer));
+    MoveMouse(pointer + QPoint(40, 20));
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->FrameGeometry(own).topLeft().x() >= ownStart.x() + 40; }));
     Xdo({"mouseup", "1"});
     // Another window placed by a program while no button is held.
     PlatformRect r;
@@ -229,12 +267,13 @@ TEST_F(DragTest, WindowClosedMidDragEndsTheDragAndTheNextDragIsReported)
 
     const QRect start = OuterRect(doomed);
     const QPoint grab(start.center().x(), start.top() + 8);
-    Press(grab, 1);
-    MoveMouse(grab + QPoint(20, 10));
-    ASSERT_TRUE(AwaitReport(3, start.translated(20, 10)));
+    QPoint pointer;
+    ASSERT_TRUE(StartDragging(doomed, grab, 1, &pointer));
+    QRect dragged;
+    ASSERT_TRUE(AwaitCurrent(3, doomed, dragged)) << Described();
     bed->Kill(pid);
     ASSERT_TRUE(AwaitKind(2)) << "the drag of a vanished window ends";
-    MoveMouse(grab + QPoint(40, 20));
+    MoveMouse(pointer + QPoint(40, 20));
     Xdo({"mouseup", "1"});
     EXPECT_TRUE(IsMoveDrag(KindsOf(doomed))) << Described();
 

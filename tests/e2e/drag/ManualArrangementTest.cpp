@@ -1,5 +1,6 @@
 // Manual arrangement in the real program: another program's window dragged with Ctrl+Alt held
 // snaps into the cell under the pointer when the button is released; without the keys it stays.
+// The window manager's own edge tiling, where it has one, does not undo the snap.
 #include "XTestBed.h"
 
 #include "RunningBrivane.h"
@@ -26,19 +27,30 @@ protected:
         ASSERT_TRUE(bed.Xdotool(args)) << args.join(QLatin1Char(' ')).toStdString();
     }
     void MoveMouse(const QPoint& p) { ASSERT_TRUE(bed.MoveMouse(p)) << p.x() << ',' << p.y(); }
-    /// Drags the client with Ctrl+Alt held from the centre of its frame, or else by its title bar,
-    /// through `path` and releases the button at its last point. The keys stay held: the program
-    /// reads them when it handles the drag's end, which may come a little after the release.
+    /// Drags the client by its title bar with Ctrl+Alt held or not through `path` and releases the
+    /// button at its last point. A few small motions first pass the window manager's threshold;
+    /// the keys go down after them, as some window managers (fluxbox) start no drag on a title bar
+    /// pressed with modifiers. The keys stay held: the program reads them when it handles the
+    /// drag's end, which may come a little after the release. Drags with the keys take the title bar at two thirds of its
+    /// width, drags without at one third: a press right where the last drag let go would be a
+    /// double click, which maximises the window.
     void Drag(bool ctrlAlt, const QVector<QPoint>& path)
     {
         const QRect frame = bed.FrameGeometry(client);
+        const QPoint grab(frame.left() + frame.width() * (ctrlAlt ? 2 : 1) / 3, frame.top() + 8);
+        MoveMouse(grab);
+        Xdo({"mousedown", "1"});
+        for (int k = 1; k <= 3; ++k)
+            MoveMouse(grab + QPoint(3, 2) * k);
         if (ctrlAlt)
             Xdo({"keydown", "ctrl+alt"});
-        MoveMouse(ctrlAlt ? frame.center() : QPoint(frame.center().x(), frame.top() + 8));
-        Xdo({"mousedown", "1"});
         for (const QPoint& p : path)
             MoveMouse(p);
         Xdo({"mouseup", "1"});
+    }
+    static QString Described(const QRect& r)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     }
 
     XTestBed bed;
@@ -48,27 +60,30 @@ protected:
 
 TEST_F(ManualArrangementTest, CtrlAltDragSnapsIntoTheCellUnderThePointer)
 {
-    // The left third of the 1920 x 1080 work area, one pixel short right and bottom. The program
-    // watches drags from just after its window appears: a drag before that is simply repeated.
-    const QRect leftThird(0, 0, 639, 1079);
+    // The left third of the work area (the room the window manager's panels leave), one pixel
+    // short right and bottom. The program watches drags from just after its window appears: a
+    // drag before that is simply repeated.
+    const QRect area = bed.PanelFreeArea(0);
+    const QRect leftThird(area.x(), area.y(), area.width() / 3 - 1, area.height() - 1);
     bool snapped = false;
     for (int attempt = 0; attempt < 5 && !snapped; ++attempt) {
         Drag(true, {QPoint(900, 600), QPoint(600, 540), QPoint(300, 520)});
         snapped = bed.WaitUntil([&] { return bed.FrameGeometry(client) == leftThird; }, 3000);
     }
     Xdo({"keyup", "ctrl+alt"});
-    ASSERT_TRUE(snapped) << "frame at " << bed.FrameGeometry(client).x() << ',' << bed.FrameGeometry(client).y()
-                         << ' ' << bed.FrameGeometry(client).width() << 'x' << bed.FrameGeometry(client).height();
+    ASSERT_TRUE(snapped) << "frame at " << Described(bed.FrameGeometry(client)).toStdString();
 
-    // Without the keys the window stays where the drag leaves it; a move onto the top-left
-    // quarter with them snaps it there.
-    // Pressed on the title bar at (319, 8), released 200 right and 100 down.
-    Drag(false, {QPoint(330, 20), QPoint(519, 108)});
-    ASSERT_TRUE(bed.WaitUntil([&] { return bed.FrameGeometry(client) == leftThird.translated(200, 100); }));
+    // Without the keys the window stays where the drag leaves it, as wide as it was; a move onto
+    // the top-left quarter with them snaps it there.
+    Drag(false, {QPoint(330, 40), QPoint(519, 140)});
+    EXPECT_TRUE(bed.WaitUntil([&] {
+        const QRect frame = bed.FrameGeometry(client);
+        return frame.width() == leftThird.width() && frame.top() > leftThird.top() + 50;
+    })) << "frame at " << Described(bed.FrameGeometry(client)).toStdString();
     Drag(true, {QPoint(500, 300), QPoint(100, 100)});
-    EXPECT_TRUE(bed.WaitUntil([&] { return bed.FrameGeometry(client) == QRect(0, 0, 959, 539); }))
-        << "frame at " << bed.FrameGeometry(client).x() << ',' << bed.FrameGeometry(client).y() << ' '
-        << bed.FrameGeometry(client).width() << 'x' << bed.FrameGeometry(client).height();
+    const QRect topLeftQuarter(area.x(), area.y(), area.width() / 2 - 1, area.height() / 2 - 1);
+    EXPECT_TRUE(bed.WaitUntil([&] { return bed.FrameGeometry(client) == topLeftQuarter; }))
+        << "frame at " << Described(bed.FrameGeometry(client)).toStdString();
     Xdo({"keyup", "ctrl+alt"});
 }
 

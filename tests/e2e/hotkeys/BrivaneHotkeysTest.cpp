@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -23,11 +24,12 @@ struct FreeDeleter
 constexpr quint16 kNumLock = XCB_MOD_MASK_2;
 constexpr quint16 kCapsLock = XCB_MOD_MASK_LOCK;
 
-// The first monitor's work area (no dock) and the cells of the Left position on it; a window ends
-// one pixel short of its cell on the right and at the bottom.
-const QRect kLeftHalf(0, 0, 959, 1079);
-const QRect kLeftThird(0, 0, 639, 1079);
-const QRect kLeftTwoThirds(0, 0, 1279, 1079);
+// A cell of the Left position on `area` (the first monitor's work area): the left `n`/`d` of it. A
+// window ends one pixel short of its cell on the right and at the bottom.
+QRect LeftCell(const QRect& area, int n, int d)
+{
+    return QRect(area.x(), area.y(), area.width() * n / d - 1, area.height() - 1);
+}
 
 class BrivaneHotkeysTest : public testing::Test
 {
@@ -39,6 +41,9 @@ protected:
         bed = std::make_unique<XTestBed>(options);
         QString error;
         ASSERT_TRUE(bed->Start(&error)) << error.toStdString();
+        keypadHeld = KeypadHeldByWindowManager();
+        if (!keypadHeld.empty())
+            return;
         BeforeProgram();
         program = std::make_unique<RunningBrivane>(*bed);
         ASSERT_TRUE(program->Start(&error)) << error.toStdString();
@@ -49,6 +54,19 @@ protected:
     }
     /// Runs after the server is up and before the program starts.
     virtual void BeforeProgram() {}
+    /// Why the keypad hotkeys cannot work here: the window manager holds them as its own
+    /// shortcuts (xfwm4: Ctrl+Alt+keypad switches workspaces). Empty when it does not. Asked before
+    /// the program starts; `StartWith` then starts nothing more.
+    std::string KeypadHeldByWindowManager()
+    {
+        const quint16 ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+        for (xcb_keysym_t keysym : {XK_KP_4, XK_KP_0}) {
+            if (!bed->CanGrabKey(keysym, ctrlAlt))
+                return bed->WindowManager().toStdString() +
+                       " holds Ctrl+Alt+keypad keys itself: the program tells the user, who chooses others";
+        }
+        return {};
+    }
 
     /// A test's first hotkey press, repeated until the starting program has grabbed the key.
     void FirstKey(const char* keys, xcb_keysym_t keysym)
@@ -82,6 +100,7 @@ protected:
     }
 
     std::unique_ptr<XTestBed> bed;
+    std::string keypadHeld;
     std::unique_ptr<RunningBrivane> program;
     xcb_window_t subject = 0;
 };
@@ -89,6 +108,11 @@ protected:
 TEST_F(BrivaneHotkeysTest, KeypadLeftCyclesThroughItsCellsWhateverTheLockKeys)
 {
     ASSERT_NO_FATAL_FAILURE(StartWith({}));
+    if (!keypadHeld.empty())
+        GTEST_SKIP() << keypadHeld;
+    const QRect area = bed->PanelFreeArea(0);
+    const QRect kLeftHalf = LeftCell(area, 1, 2), kLeftThird = LeftCell(area, 1, 3),
+                kLeftTwoThirds = LeftCell(area, 2, 3);
     const struct
     {
         quint16 locks;
@@ -120,6 +144,8 @@ TEST_F(BrivaneHotkeysTest, KeypadZeroSendsTheWindowToTheNextMonitorAndBack)
     XTestBed::Options options;
     options.twoMonitors = true;
     ASSERT_NO_FATAL_FAILURE(StartWith(options));
+    if (!keypadHeld.empty())
+        GTEST_SKIP() << keypadHeld;
     const QRect first(0, 0, 1920, 1080);
     const QRect second(1920, 0, 1280, 1024);
     ASSERT_TRUE(first.contains(bed->FrameGeometry(subject)));
@@ -163,6 +189,9 @@ protected:
 TEST_F(HeldKeyTest, TheHeldKeyIsRefusedAndTheOthersStillWork)
 {
     ASSERT_NO_FATAL_FAILURE(StartWith({}));
+    if (!keypadHeld.empty())
+        GTEST_SKIP() << keypadHeld;
+    const QRect kLeftHalf = LeftCell(bed->PanelFreeArea(0), 1, 2), kLeftThird = LeftCell(bed->PanelFreeArea(0), 1, 3);
     SetLocks(0);
     FirstKey("ctrl+alt+KP_Left", XK_KP_Left);
     EXPECT_EQ(WaitForFrame(kLeftHalf), kLeftHalf);

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QVector>
 
 #include <X11/keysym.h>
 #include <xcb/xcb_keysyms.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include <poll.h>
 
@@ -56,9 +59,21 @@ protected:
             client, xcb_grab_key_checked(client, 0, bed.Root(), mask, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
         if (error)
             return false;
+        // A round trip: the key is free again for other clients once this returns.
         xcb_ungrab_key(client, keycode, bed.Root(), mask);
-        xcb_flush(client);
+        free(xcb_get_input_focus_reply(client, xcb_get_input_focus(client), nullptr));
         return true;
+    }
+    /// Why a test of these Ctrl+Alt keys cannot run here: the window manager holds one of them
+    /// as its own shortcut (xfwm4 holds Ctrl+Alt+keypad). Empty when it holds none.
+    std::string HeldByWindowManager(std::initializer_list<xcb_keysym_t> keysyms)
+    {
+        for (xcb_keysym_t keysym : keysyms) {
+            if (!CanGrab(other, keysym, kCtrlAlt))
+                return bed.WindowManager().toStdString() + " holds Ctrl+Alt with keysym 0x" +
+                       QByteArray::number(quint32(keysym), 16).toStdString() + " as its own shortcut";
+        }
+        return {};
     }
     void Key(const char* keys)
     {
@@ -106,6 +121,8 @@ protected:
 
 TEST_F(KeyGrabberTest, AKeypadHotkeyArrivesUnderEveryLockState)
 {
+    if (const std::string held = HeldByWindowManager({XK_KP_4}); !held.empty())
+        GTEST_SKIP() << held;
     ASSERT_TRUE(grabber->Register(0x64, 3, 0x64));
     const struct
     {
@@ -138,13 +155,25 @@ TEST_F(KeyGrabberTest, LettersDigitsAndNamedKeysArriveWithTheirIds)
     {
         int virtualKey;
         const char* keys;
+        xcb_keysym_t keysym;
     } cases[] = {
-        {'F', "ctrl+alt+f"}, {'7', "ctrl+alt+7"}, {0x25, "ctrl+alt+Left"}, {0x21, "ctrl+alt+Prior"},
-        {0x0D, "ctrl+alt+Return"}, {0x24, "ctrl+alt+Home"}, {0xBC, "ctrl+alt+comma"},
+        {'F', "ctrl+alt+f", XK_f},           {'7', "ctrl+alt+7", XK_7},
+        {0x25, "ctrl+alt+Left", XK_Left},    {0x21, "ctrl+alt+Prior", XK_Prior},
+        {0x0D, "ctrl+alt+Return", XK_Return}, {0x24, "ctrl+alt+Home", XK_Home},
+        {0xBC, "ctrl+alt+comma", XK_comma},
     };
+    // A key the window manager holds itself (workspace switching on Ctrl+Alt+Left, say) is
+    // refused, never half grabbed; the others arrive.
+    QVector<bool> held;
     for (const auto& c : cases)
-        ASSERT_TRUE(grabber->Register(c.virtualKey, 3, c.virtualKey)) << c.keys;
-    for (const auto& c : cases) {
+        held.append(!HeldByWindowManager({c.keysym}).empty());
+    for (int i = 0; i < held.size(); ++i)
+        ASSERT_EQ(grabber->Register(cases[i].virtualKey, 3, cases[i].virtualKey), !held[i]) << cases[i].keys;
+    ASSERT_TRUE(held.contains(false)) << "the window manager holds every key of the table";
+    for (int i = 0; i < held.size(); ++i) {
+        const auto& c = cases[i];
+        if (held[i])
+            continue;
         SCOPED_TRACE(c.keys);
         Key(c.keys);
         xcb_key_press_event_t press{};
@@ -158,6 +187,8 @@ TEST_F(KeyGrabberTest, LettersDigitsAndNamedKeysArriveWithTheirIds)
 
 TEST_F(KeyGrabberTest, OnlyTheRegisteredModifiersMatch)
 {
+    if (const std::string held = HeldByWindowManager({XK_KP_4, XK_KP_6}); !held.empty())
+        GTEST_SKIP() << held;
     ASSERT_TRUE(grabber->Register(0x64, 3, 0x64));
     xcb_key_press_event_t press{};
     press.response_type = XCB_KEY_PRESS;
@@ -188,6 +219,8 @@ TEST_F(KeyGrabberTest, OnlyTheRegisteredModifiersMatch)
 
 TEST_F(KeyGrabberTest, AKeyAnotherClientHoldsIsRefusedWholeAndTheOthersRegister)
 {
+    if (const std::string held = HeldByWindowManager({XK_KP_4, XK_KP_5, XK_KP_6}); !held.empty())
+        GTEST_SKIP() << held;
     // The other client holds keypad 5 only with NumLock on; the grabber must not keep the rest.
     Reply<xcb_generic_error_t> held(xcb_request_check(
         other, xcb_grab_key_checked(other, 0, bed.Root(), kCtrlAlt | kNumLock, bed.Keycode(XK_KP_5), XCB_GRAB_MODE_ASYNC,
@@ -216,6 +249,8 @@ TEST_F(KeyGrabberTest, AKeyAnotherClientHoldsIsRefusedWholeAndTheOthersRegister)
 
 TEST_F(KeyGrabberTest, UnregisterReleasesEveryLockCombination)
 {
+    if (const std::string held = HeldByWindowManager({XK_KP_4, XK_f}); !held.empty())
+        GTEST_SKIP() << held;
     ASSERT_TRUE(grabber->Register(0x64, 3, 0x64));
     ASSERT_TRUE(grabber->Register(0x46, 3, 'F'));
     for (quint16 locks : {quint16(0), kNumLock, kCapsLock, quint16(kCapsLock | kNumLock)})
@@ -236,6 +271,8 @@ TEST_F(KeyGrabberTest, CodesWithoutAKeyAreRefused)
 
 TEST_F(KeyGrabberTest, ReRegisteringAnIdMovesItsGrab)
 {
+    if (const std::string held = HeldByWindowManager({XK_KP_4, XK_f}); !held.empty())
+        GTEST_SKIP() << held;
     ASSERT_TRUE(grabber->Register(4, 3, 0x64));
     ASSERT_TRUE(grabber->Register(4, 3, 'F'));
     EXPECT_TRUE(CanGrab(other, XK_KP_4, kCtrlAlt));

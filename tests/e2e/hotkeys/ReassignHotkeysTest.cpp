@@ -15,6 +15,9 @@ using ReassignHotkeysTest = RealDesktopTest;
 
 TEST_F(ReassignHotkeysTest, AfterReassigningLeftToFCtrlAltFMovesTheWindowAndKeypad4IsReleased)
 {
+    const quint16 ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+    if (!bed->CanGrabKey(XK_KP_4, ctrlAlt))
+        GTEST_SKIP() << bed->WindowManager().toStdString() << " holds Ctrl+Alt+keypad keys itself";
     const xcb_window_t subject = bed->StartTestClient(QStringLiteral("Subject"), {QStringLiteral("--size"), QStringLiteral("500x400")});
     ASSERT_NE(subject, 0u);
 
@@ -35,7 +38,10 @@ TEST_F(ReassignHotkeysTest, AfterReassigningLeftToFCtrlAltFMovesTheWindowAndKeyp
         bed->WaitUntil([&] { return bed->FrameGeometry(subject) == expected; }, 10000);
         return bed->FrameGeometry(subject);
     };
-    const QRect half(0, 0, 959, 1079), third(0, 0, 639, 1079), twoThirds(0, 0, 1279, 1079);
+    // The left cells of the work area (the room the window manager's panels leave).
+    const QRect area = bed->PanelFreeArea(0);
+    const auto left = [&](int n, int d) { return QRect(area.x(), area.y(), area.width() * n / d - 1, area.height() - 1); };
+    const QRect half = left(1, 2), third = left(1, 3), twoThirds = left(2, 3);
 
     key("ctrl+alt+KP_4");
     EXPECT_EQ(waitForFrame(half), half);
@@ -45,7 +51,6 @@ TEST_F(ReassignHotkeysTest, AfterReassigningLeftToFCtrlAltFMovesTheWindowAndKeyp
     EXPECT_TRUE(model.RegisterHotkeys());
 
     // Keypad 4 is free for other clients again; F is held.
-    const quint16 ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
     EXPECT_TRUE(bed->CanGrabKey(XK_KP_4, ctrlAlt));
     EXPECT_FALSE(bed->CanGrabKey(XK_f, ctrlAlt));
 

@@ -46,9 +46,10 @@ TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
     PlaceWindow(clock, PlatformRect{1200, 100, 1400, 300}, kInsertAfterTop);
     bed->SetMaximized(client, true);
     // Openbox publishes the maximised frame extents a moment after the state: wait until what the
-    // backend reads agrees with the frames on the server.
+    // backend reads agrees with the frames on the server. The maximised frame is the window
+    // manager's: icewm keeps a band for its taskbar and lays the borders off the monitor.
     ASSERT_TRUE(bed->WaitUntil([&] {
-        return bed->State(client).maximized && bed->FrameGeometry(client) == QRect(0, 0, 1920, 1080) &&
+        return bed->State(client).maximized && bed->FrameGeometry(client).width() >= 1920 &&
                bed->FrameGeometry(clock) == QRect(1200, 100, 200, 200) &&
                ToQRect(Window(client).GetRect()) == bed->FrameGeometry(client);
     }));
@@ -69,8 +70,8 @@ TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
     PlaceWindow(term, PlatformRect{700, 500, 1100, 800}, kInsertAfterTop);
     MinimizeWindow(client);
     bed->Kill(clockPid);
-    const xcb_window_t eyes = bed->LaunchAndWait(QStringLiteral("xeyes"), {QStringLiteral("-title"), QStringLiteral("eyes")},
-                                                QStringLiteral("eyes"));
+    // A window that takes the focus: KWin minimises no other kind (xeyes, say).
+    const xcb_window_t eyes = bed->StartTestClient(QStringLiteral("eyes"));
     ASSERT_TRUE(eyes);
     ASSERT_TRUE(bed->WaitUntil([&] {
         return bed->State(client).hidden && !bed->FindWindow(QStringLiteral("clock")) &&

@@ -36,4 +36,33 @@ TEST_F(HotKeyRegistrationTest, ANewWindowGetsTheKeysAndTheOldOneGivesThemBack)
     EXPECT_EQ(desktop.RegisteredHotKeys().keys(), QList<int>{0x46});
 }
 
+TEST_F(HotKeyRegistrationTest, RefusedKeysAreToldAndNeverReleased)
+{
+    HotKeyConfiguration keys;
+    keys.SetModifiers(3);
+    keys.Assign(0x61, 1);
+    keys.Assign(0x62, 2);
+    keys.Assign(0x63, 3);
+    desktop.SetKeyTaken(0x61, 3);
+    desktop.SetKeyTaken(0x63, 3);
+
+    HotKeyRegistration registration;
+    EXPECT_FALSE(registration.Register(0x111, keys));
+    EXPECT_EQ(registration.Refused(), (QList<int>{0x61, 0x63}));
+    EXPECT_EQ(registration.Registered().Keys(), (QList<int>{0x61, 0x62, 0x63})) << "tried again next time";
+
+    // The next registration gives back only what it holds, and tries the refused keys again.
+    desktop.ClearCalls();
+    EXPECT_FALSE(registration.Register(0x111, keys));
+    EXPECT_EQ(HotkeyCalls(), (QStringList{QStringLiteral("UnregisterHotKey(0x111, 98)"),
+                                          QStringLiteral("RegisterHotKey(0x111, 97, 3, 97)"),
+                                          QStringLiteral("RegisterHotKey(0x111, 98, 3, 98)"),
+                                          QStringLiteral("RegisterHotKey(0x111, 99, 3, 99)")}));
+    HotKeyConfiguration other;
+    other.SetModifiers(3);
+    other.Assign(0x64, 1);
+    EXPECT_TRUE(registration.Register(0x111, other));
+    EXPECT_TRUE(registration.Refused().isEmpty());
+}
+
 } // namespace

@@ -730,6 +730,68 @@ TEST_F(ControllerTest, AShortcutIsCapturedFromOneKeyAndRegisteredOnApply)
     EXPECT_EQ(s.labelRight->text(), "Numeric keypad 6 key");
 }
 
+// ---- Keys another program holds -------------------------------------------------------------------
+
+struct TakenKeysCase
+{
+    const char* what;
+    QList<int> taken;   // Ctrl+Alt keys another program holds before the start
+    const char* told;   // the help line right after the start
+};
+
+void PrintTo(const TakenKeysCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class TakenKeysTest : public ControllerTest, public testing::WithParamInterface<TakenKeysCase>
+{
+protected:
+    void BeforeInit() override
+    {
+        ControllerTest::BeforeInit();
+        for (int key : GetParam().taken)
+            Desktop().SetKeyTaken(key, 3);
+    }
+};
+
+TEST_P(TakenKeysTest, AreToldAtStartMarkedInTheSettingsAndCanBeReplaced)
+{
+    const TakenKeysCase& c = GetParam();
+    EXPECT_EQ(HelpLine(), c.told);
+
+    Ui::DialogSettings& s = app().GetSettingsUi();
+    QDialogSettings& dialog = app().GetSettingsDialog();
+    ui().pushButtonSettings->click();
+    const bool downLeftTaken = c.taken.contains(0x61);
+    EXPECT_EQ(s.labelDownLeft->text(), downLeftTaken ? "Numeric keypad 1 key: taken by another program"
+                                                     : "Numeric keypad 1 key");
+    EXPECT_EQ(s.labelDown->text(), "Numeric keypad 2 key");
+
+    // Another key for Down-left is free; the taken key given to Up is marked once applied, and
+    // only then (it may have been given back meanwhile).
+    s.pushButtonChangeDownLeft->click();
+    emit dialog.VirtualKeyPressed('F');
+    s.pushButtonChangeUp->click();
+    emit dialog.VirtualKeyPressed(0x61);
+    EXPECT_EQ(s.labelUp->text(), "Numeric keypad 1 key");
+    s.pushButtonApply->click();
+    EXPECT_EQ(s.labelDownLeft->text(), "F key");
+    EXPECT_TRUE(Desktop().RegisteredHotKeys().contains('F'));
+    EXPECT_EQ(s.labelUp->text(), downLeftTaken ? "Numeric keypad 1 key: taken by another program"
+                                               : "Numeric keypad 1 key");
+    EXPECT_EQ(Desktop().RegisteredHotKeys().contains(0x61), !downLeftTaken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TakenKeysTest,
+    testing::Values(TakenKeysCase{"none", {}, "Press CAMERA button to take a snapshot"},
+                    TakenKeysCase{"one", {0x61},
+                                  "Numeric keypad 1 key is taken by another program: choose another key in the settings"},
+                    TakenKeysCase{"several", {0x61, 0x63, 0x67},
+                                  "3 hotkeys are taken by another program: choose other keys in the settings"}),
+    [](const testing::TestParamInfo<TakenKeysCase>& info) { return std::string(info.param.what); });
+
 } // namespace
 
 #include "ControllerTest.moc"
