@@ -11,7 +11,7 @@ packages=(
   libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xinput-dev libxcb-keysyms1-dev
   libxcb-randr0-dev libxcb-res0-dev libxcb-xtest0-dev libxcb-xfixes0-dev libx11-dev libx11-xcb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps xterm trayer
+  xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps xterm trayer xcompmgr
   fonts-dejavu-core imagemagick
   libglib2.0-bin dbus-daemon
   qt6-l10n-tools

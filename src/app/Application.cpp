@@ -172,6 +172,10 @@ bool Application::Init()
 
     mainWindow.setGraphicsEffect(&opacityEffect);
     host->SetOpacity(1.0f);
+    // A compositor started or ended while the window is inactive changes what its opacity can be.
+    connect(&WindowSystem::Current(), &WindowSystem::CompositorChanged, &mainWindow, &MyMainWindow::ApplyOpacity);
+    // The overlay changes between its sheet and its shaped form at once, also in the middle of a drag.
+    connect(&WindowSystem::Current(), &WindowSystem::CompositorChanged, &screenOverlay, qOverload<>(&QWidget::update));
 
     setFont(QFont(QStringLiteral("Arial"), 8));
 

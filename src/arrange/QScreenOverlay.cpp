@@ -1,4 +1,5 @@
-// The overlay of manual arrangement: the landing cell and the pictures of the candidate cells.
+// The overlay of manual arrangement: the landing cell and the pictures of the candidate cells, on a
+// translucent sheet where a compositor blends it with the desktop, else alone in a shaped window.
 #include "arrange/QScreenOverlay.h"
 
 #include "desktop/Geometry.h"
@@ -7,10 +8,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
+#include <QTransform>
 
 namespace {
 // Each cell's picture is the work area shrunk this many times.
 constexpr double kPictureScale = 20.0;
+// Without a compositor the landing cell is only framed, by a band this wide inside its outline.
+constexpr int kFrameBand = 6;
 } // namespace
 
 QScreenOverlay::QScreenOverlay()
@@ -58,21 +63,45 @@ void QScreenOverlay::paintEvent(QPaintEvent*)
     const QRect widgetArea = WidgetUnits::FromDevice(area);
     setGeometry(widgetArea);
 
+    // Window opacity needs a compositor. Without one the sheet would hide the desktop and the
+    // dragged window: the overlay then keeps only the landing cell's frame and the pictures, and
+    // the window's shape lets everything else show through.
+    const bool composited = WindowSystem::Current().HasCompositor();
+    const QRect landing = cells.first().rect.translated(-area.topLeft()).adjusted(1, 1, -1, -1);
+    const QRect hole = landing.adjusted(kFrameBand, kFrameBand, -kFrameBand, -kFrameBand);
+    QRegion shape = QRegion(landing.adjusted(-1, -1, 1, 1)) - QRegion(hole);
+
     // The cells are the desktop's pixels: drawn at that scale they land on the pixels they name.
-    QPainter painter(this);
+    QTransform toWidget;
     if (!widgetArea.isEmpty())
-        painter.scale(double(widgetArea.width()) / area.width(), double(widgetArea.height()) / area.height());
+        toWidget.scale(double(widgetArea.width()) / area.width(), double(widgetArea.height()) / area.height());
+    QPainter painter(this);
+    painter.setTransform(toWidget);
     painter.setPen(QPen(Qt::black, 2));
     painter.setBrush(Qt::green);
-    painter.drawRect(cells.first().rect.translated(-area.topLeft()).adjusted(1, 1, -1, -1));
+    if (!composited)
+        painter.setClipRegion(shape);
+    painter.drawRect(landing);
+    if (!composited) {
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(hole); // its outer half outlines the band inside
+        painter.setClipping(false);
+    }
 
     const QSize size(qRound(area.width() / kPictureScale), qRound(area.height() / kPictureScale));
-    if (size.isEmpty())
-        return;
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    for (int i = 0; i < cells.size(); ++i) {
-        DrawCellIcon(picture, layout, i, size, i == 0);
-        const QPoint corner = cells[i].anchor - area.topLeft() - QPoint(size.width() / 2, size.height() / 2);
-        painter.drawImage(corner, picture);
+    if (!size.isEmpty()) {
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        for (int i = 0; i < cells.size(); ++i) {
+            DrawCellIcon(picture, layout, i, size, i == 0);
+            const QPoint corner = cells[i].anchor - area.topLeft() - QPoint(size.width() / 2, size.height() / 2);
+            painter.drawImage(corner, picture);
+            shape += QRect(corner, size);
+        }
+    }
+    // This paint was clipped to the shape in force before it: a new shape is painted again, whole.
+    const QRegion wanted = composited ? QRegion() : toWidget.map(shape);
+    if (mask() != wanted) {
+        setMask(wanted);
+        update();
     }
 }

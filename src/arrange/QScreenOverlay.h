@@ -1,5 +1,7 @@
 // The translucent sheet over the work area under the pointer that shows, while a window is arranged
-// by hand, the cell it will land in and a small picture of every cell the pointer lies in.
+// by hand, the cell it will land in and a small picture of every cell the pointer lies in. Without
+// a compositor, which alone can make a window translucent, only the landing cell's frame and the
+// pictures are shown.
 #pragma once
 
 #include "arrange/Layout.h"
@@ -32,7 +34,9 @@ public:
 
 protected:
     /// Covers the work area of the screen under the pointer, draws the landing cell green with a
-    /// black outline and each cell's picture centred on its anchor. An empty layout paints nothing.
+    /// black outline and each cell's picture centred on its anchor. Without a compositor the landing
+    /// cell is a green frame and the window is shaped to the frame and the pictures. An empty layout
+    /// paints nothing.
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -101,6 +101,11 @@ public:
     /// when that changes.
     virtual bool HasSystemTray() { return true; }
 
+    // ---- Composition --------------------------------------------------------------------------
+    /// Whether a compositing manager draws the screen now, so that window opacity and per-pixel
+    /// translucency take effect; `CompositorChanged` reports when that changes.
+    virtual bool HasCompositor() { return false; }
+
 signals:
     /// A registered hotkey was pressed; `modifiers` carries the held modifier bits.
     void HotkeyMessage(quint32 id, quint32 modifiers);
@@ -115,6 +120,8 @@ signals:
     void WindowDestroyed(WindowHandle window);
     /// A system tray appeared (`available`) or went away.
     void SystemTrayChanged(bool available);
+    /// A compositing manager started (`running`) or ended.
+    void CompositorChanged(bool running);
 
 protected:
     WindowSystem() = default;

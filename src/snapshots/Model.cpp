@@ -72,10 +72,13 @@ bool Model::TakeSnapshot()
 {
     if (IsFull())
         return false;
+    // The list records the program's own windows as the user sees them; only the picture is taken
+    // with them out of the way.
+    Snapshot snapshot;
+    snapshot.CaptureWindows();
     const Shape previous = shape;
     SetShape(ShapeInvisible);
-    Snapshot snapshot;
-    snapshot.Capture(thumbnailSize);
+    snapshot.CapturePicture(thumbnailSize);
     SetShape(previous);
     return AddSnapshot(snapshot);
 }

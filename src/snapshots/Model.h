@@ -43,7 +43,7 @@ public:
     void RemoveSnapshot(int index);
     /// Whether the list holds as many snapshots as it can.
     bool IsFull() const { return snapshots.size() >= maximumSnapshots; }
-    /// Captures the desktop (with the main window made invisible) and adds it. False, with nothing
+    /// Captures the desktop (its picture with the program's own windows out of it) and adds it. False, with nothing
     /// captured, when the list is full.
     bool TakeSnapshot();
     /// Restores the snapshot at `index` (if any), raises the main window if on top, goes idle.

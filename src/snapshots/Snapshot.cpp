@@ -62,6 +62,11 @@ void Snapshot::Capture(const QSize& thumbnailSize)
 {
     // The list first: the picture then shows the windows as they were recorded.
     CaptureWindows();
+    CapturePicture(thumbnailSize);
+}
+
+void Snapshot::CapturePicture(const QSize& thumbnailSize)
+{
     const QImage grab = WindowSystem::Current().GrabDesktop(VirtualDesktopRect());
     thumbnail = grab.isNull() ? QImage()
                               : grab.scaled(thumbnailSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

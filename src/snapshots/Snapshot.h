@@ -32,6 +32,8 @@ public:
     /// of the virtual desktop scaled to `thumbnailSize` (aspect ratio ignored, smooth filtering).
     /// A failed grab leaves a null picture.
     void Capture(const QSize& thumbnailSize);
+    /// Replaces the picture only, as `Capture` takes it.
+    void CapturePicture(const QSize& thumbnailSize);
     /// Replaces the windows with the managed windows now on the desktop, topmost first, each with
     /// its owning executable (no picture).
     void CaptureWindows();

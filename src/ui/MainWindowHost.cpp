@@ -23,6 +23,12 @@ WindowHandle MainWindowHost::MainWindowHandle() const
 
 void MainWindowHost::ApplyShape(Shape shape, Shape leaving)
 {
+    if (leaving == ShapeInvisible) {
+        aside.Restore();
+        if (shape == shapeAside)
+            return;
+        leaving = shapeAside;
+    }
     switch (shape) {
     case ShapeFull:
         window.show();
@@ -77,7 +83,10 @@ void MainWindowHost::ApplyShape(Shape shape, Shape leaving)
         trayIcon.hide();
         break;
     case ShapeInvisible:
-        window.setWindowOpacity(0.0);
+        // Opacity alone would do nothing without a compositor, and a compositor applies it only a
+        // moment later: the windows leave the screen instead.
+        shapeAside = leaving;
+        aside.Withdraw();
         break;
     case ShapeTray:
         window.hide();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "snapshots/ModelHost.h"
+#include "ui/OwnWindowsAside.h"
 
 class Model;
 class MyMainWindow;
@@ -23,6 +24,8 @@ public:
     /// The main window's native window id.
     WindowHandle MainWindowHandle() const override;
     /// Carries out the main window's change into `shape`: sizes, the frames shown, the tray icon.
+    /// `ShapeInvisible` takes all the program's windows off the screen until the next shape, which
+    /// puts them back as they were (and then applies that shape only if it is another one).
     void ApplyShape(Shape shape, Shape leaving) override;
     /// Sets or clears the main window's stay-on-top hint and shows it.
     void ApplyAlwaysOnTop(bool onTop) override;
@@ -40,4 +43,6 @@ private:
     QScreenOverlay& overlay;
     QGraphicsOpacityEffect& opacityEffect;
     QSystemTrayIcon& trayIcon;
+    OwnWindowsAside aside;
+    Shape shapeAside = ShapeNone; // the shape in force when the windows were taken off the screen
 };

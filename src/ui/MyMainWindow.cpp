@@ -3,6 +3,7 @@
 
 #include "desktop/DragReportKind.h"
 #include "desktop/WidgetUnits.h"
+#include "desktop/WindowSystem.h"
 #include "snapshots/Model.h"
 #include "ui/ButtonNames.h"
 
@@ -193,10 +194,15 @@ void MyMainWindow::closeEvent(QCloseEvent* event)
 
 void MyMainWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange) {
-        Model& model = Model::Instance();
-        if (ModelHost* host = model.GetApplication())
-            host->SetOpacity(isActiveWindow() ? 1.0f : model.TransparencyNotActive());
-    }
+    if (event->type() == QEvent::ActivationChange)
+        ApplyOpacity();
     QMainWindow::changeEvent(event);
+}
+
+void MyMainWindow::ApplyOpacity()
+{
+    Model& model = Model::Instance();
+    const bool composited = WindowSystem::HasCurrent() && WindowSystem::Current().HasCompositor();
+    if (ModelHost* host = model.GetApplication())
+        host->SetOpacity(isActiveWindow() || !composited ? 1.0f : model.TransparencyNotActive());
 }

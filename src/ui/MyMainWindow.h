@@ -44,6 +44,9 @@ public:
     void ShowSharpPictures();
 
 public slots:
+    /// Opaque while active; while not, the setting's opacity, but only where a compositor can show
+    /// it: without one, the opacity effect would only darken the window.
+    void ApplyOpacity();
     /// A global hotkey fired with `id` (its virtual-key code) and the held `modifiers` (1 Alt,
     /// 2 Control): 27 is Escape and never a hotkey; any other id is reported when the modifiers
     /// share a bit with the assignment's modifier mask, and dropped otherwise.

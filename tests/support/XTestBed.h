@@ -134,6 +134,9 @@ public:
     QRect FrameGeometry(xcb_window_t client);
     /// The client window's own area in root coordinates. Null when the window is gone.
     QRect ClientGeometry(xcb_window_t client);
+    /// The client's ancestor that is a child of the root (its frame window); 0 when it is gone. A
+    /// reparenting window manager makes a new frame each time it takes a window on.
+    xcb_window_t TopLevelOf(xcb_window_t client);
     /// `_NET_WM_STATE` of a client.
     WmState State(xcb_window_t client);
     /// `_NET_ACTIVE_WINDOW` of the root (0 for none).
@@ -183,8 +186,6 @@ private:
     qint64 Spawn(const QString& program, const QStringList& args, const QStringList& environment = {},
                  const QString& errorLog = QString());
     void DrainEvents();
-    /// The client's ancestor that is a child of the root (its frame window); 0 when it is gone.
-    xcb_window_t TopLevelOf(xcb_window_t client);
     void SelectEvents(xcb_window_t window);
     void SendClientMessage(xcb_window_t window, xcb_atom_t type, quint32 d0, quint32 d1 = 0, quint32 d2 = 0,
                            quint32 d3 = 0, quint32 d4 = 0);

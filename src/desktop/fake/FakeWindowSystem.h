@@ -56,6 +56,12 @@ public:
         if (available != systemTray)
             emit SystemTrayChanged(systemTray = available);
     }
+    /// A compositing manager starts or ends; reported when it changes. There is none at first.
+    void SetCompositor(bool running)
+    {
+        if (running != compositor)
+            emit CompositorChanged(compositor = running);
+    }
     /// A hotkey that another client holds: registering it fails.
     void SetKeyTaken(int virtualKey, int modifiers);
     void SetDesktopPicture(const QImage& picture) { desktopPicture = picture; }
@@ -106,6 +112,7 @@ public:
     /// Logs the call and answers true; `ReportDrag` delivers reports from then on.
     bool InstallDragWatcher() override;
     bool HasSystemTray() override { return systemTray; }
+    bool HasCompositor() override { return compositor; }
 
 private:
     struct PendingLaunch
@@ -143,4 +150,5 @@ private:
     quint32 nextPid = 5000;
     int enumerations = 0;
     bool systemTray = true;
+    bool compositor = false;
 };

@@ -60,6 +60,9 @@ public:
     /// 64-bit programs are watched alike): move/size start and end, and the location changes of
     /// the window being dragged in between. Never reports this program's own windows.
     bool InstallDragWatcher() override;
+    /// The desktop window manager composes every window since Windows 8; on Windows 7 it can be
+    /// off, and then layered windows are still drawn translucent by the system itself.
+    bool HasCompositor() override { return true; }
 
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;

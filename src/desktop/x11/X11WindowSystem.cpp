@@ -3,6 +3,7 @@
 #include "desktop/x11/X11WindowSystem.h"
 
 #include "desktop/DetachedProcess.h"
+#include "desktop/x11/X11CompositorWatch.h"
 #include "desktop/x11/X11EventPump.h"
 #include "desktop/x11/X11FrameArithmetic.h"
 #include "desktop/x11/X11KeyGrabber.h"
@@ -64,6 +65,8 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t* c, xcb_screen_t* s, int scree
     trayAtom = tray ? tray->atom : XCB_NONE;
     managerAtom = manager ? manager->atom : XCB_NONE;
     ReadTrayOwner();
+    compositorWatch = std::make_unique<X11CompositorWatch>(connection, root, screenNumber,
+                                                           [this](bool running) { emit CompositorChanged(running); });
     xcb_flush(connection);
     // The foreground window at start is reported too, from the event loop, once listeners are connected.
     QMetaObject::invokeMethod(this, &X11WindowSystem::ReadActiveWindow, Qt::QueuedConnection);
@@ -72,6 +75,7 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t* c, xcb_screen_t* s, int scree
 X11WindowSystem::~X11WindowSystem()
 {
     dragWatcher.reset();
+    compositorWatch.reset();
     grabber.reset();
     if (keySymbols)
         xcb_key_symbols_free(keySymbols);
@@ -95,6 +99,7 @@ void X11WindowSystem::HandleEvent(xcb_generic_event_t* event)
 {
     if (dragWatcher)
         dragWatcher->HandleEvent(event);
+    compositorWatch->HandleEvent(event);
     switch (event->response_type & 0x7f) {
     case XCB_KEY_PRESS: {
         int id = 0;
@@ -135,6 +140,11 @@ void X11WindowSystem::HandleEvent(xcb_generic_event_t* event)
     default:
         break;
     }
+}
+
+bool X11WindowSystem::HasCompositor()
+{
+    return compositorWatch->IsRunning();
 }
 
 void X11WindowSystem::ReadTrayOwner()

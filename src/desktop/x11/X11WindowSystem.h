@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
+class X11CompositorWatch;
 class X11EventPump;
 class X11KeyGrabber;
 class X11ScreenCache;
@@ -69,6 +70,8 @@ public:
 
     /// Whether a client owns the screen's `_NET_SYSTEM_TRAY_S<n>` selection (a tray host runs).
     bool HasSystemTray() override { return trayOwner != 0; }
+    /// Whether a client owns the screen's `_NET_WM_CM_S<n>` selection (a compositing manager runs).
+    bool HasCompositor() override;
 
 private:
     X11WindowSystem(xcb_connection_t* connection, xcb_screen_t* screen, int screenNumber);
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<X11ScreenCache> screens;
     std::unique_ptr<X11KeyGrabber> grabber;
     std::unique_ptr<X11DragWatcher> dragWatcher;
+    std::unique_ptr<X11CompositorWatch> compositorWatch;
     xcb_key_symbols_t* keySymbols = nullptr;
     xcb_window_t lastForeground = 0;
     xcb_atom_t trayAtom = XCB_NONE;    // _NET_SYSTEM_TRAY_S<screen>

@@ -17,6 +17,7 @@
 
 #include <X11/keysym.h>
 
+#include <functional>
 #include <iostream>
 #include <ostream>
 
@@ -149,10 +150,17 @@ TEST_F(FirstHourTest, SpaceOnAFocusedButtonIsThatButtonsOneAction)
     Start();
     StartSubject();
 
-    // The camera clicked, then Space on it: one more snapshot, not two.
-    Click(ui.pushButtonTakeSnapshot);
+    // The camera clicked, then Space on it: one more snapshot, not two. A snapshot takes the
+    // window off the screen, and the window manager frames it anew when it comes back.
+    const auto snapshot = [&](const std::function<void()>& take) {
+        const xcb_window_t frame = bed->TopLevelOf(main);
+        take();
+        ASSERT_TRUE(bed->WaitUntil([&] { return bed->TopLevelOf(main) != frame && bed->IsManaged(main); }, 20000))
+            << "no snapshot";
+    };
+    snapshot([&] { Click(ui.pushButtonTakeSnapshot); });
     KeyboardToMain();
-    Key("space");
+    snapshot([&] { Key("space"); });
 
     // Left clicked (the left half), then Space on it: the next cell, and no snapshot.
     Click(ui.pushButton_Left);

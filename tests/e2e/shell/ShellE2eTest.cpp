@@ -72,10 +72,18 @@ protected:
     /// Ends the program through its close button, answering the exit question with Escape (Yes).
     void CloseAndConfirm()
     {
-        Click(CentreOf(ui.pushButtonClose));
         xcb_window_t question = 0;
-        ASSERT_TRUE(bed->WaitUntil([&] { return (question = bed->FindWindow(QStringLiteral("Application exit"))) != 0 && bed->IsManaged(question); }, 10000))
-            << "no exit question";
+        const auto asked = [&] {
+            return (question = bed->FindWindow(QStringLiteral("Application exit"))) != 0 && bed->IsManaged(question);
+        };
+        // A click while the window is off the screen for a snapshot just taken reaches the desktop
+        // beneath: it is repeated.
+        bool up = false;
+        for (int attempt = 0; attempt < 3 && !up; ++attempt) {
+            Click(CentreOf(ui.pushButtonClose));
+            up = bed->WaitUntil(asked, attempt < 2 ? 4000 : 10000);
+        }
+        ASSERT_TRUE(up) << "no exit question";
         bed->Activate(question);
         ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == question; }, 5000));
         ASSERT_TRUE(bed->Key(QStringLiteral("Escape")));

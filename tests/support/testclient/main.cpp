@@ -12,6 +12,7 @@
 //                    margins of these widths announced in _GTK_FRAME_EXTENTS
 //   --no-pid         sets no _NET_WM_PID (the owner is then found through the X-Resource extension)
 //   --count N        opens N windows titled "T 1" … "T N" instead of one
+//   --colour RRGGBB  the window's background (default white), as hexadecimal red, green and blue
 //   --dock EDGE      a dock (_NET_WM_WINDOW_TYPE_DOCK) at --pos with --size along EDGE (left, right, top
 //                    or bottom), reserving its band with _NET_WM_STRUT_PARTIAL and _NET_WM_STRUT. Struts
 //                    are measured from the root's edge, so a dock on a monitor that does not reach that
@@ -44,7 +45,8 @@ void SetString(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_ato
 int Usage()
 {
     fprintf(stderr, "usage: brivane-testclient [--title T] [--class C] [--size WxH] [--pos X,Y] [--fixed] "
-                    "[--min-size WxH] [--csd L,R,T,B] [--no-pid] [--count N] [--dock left|right|top|bottom]\n");
+                    "[--min-size WxH] [--csd L,R,T,B] [--no-pid] [--count N] [--colour RRGGBB] "
+                    "[--dock left|right|top|bottom]\n");
     return 2;
 }
 } // namespace
@@ -53,7 +55,8 @@ int main(int argc, char** argv)
 {
     std::string title = "Test client", className = "brivane-testclient", dock;
     int width = 400, height = 300, x = 0, y = 0, count = 1, minWidth = 0, minHeight = 0;
-    bool fixed = false, hasPos = false, setPid = true, csd = false;
+    bool fixed = false, hasPos = false, setPid = true, csd = false, hasColour = false;
+    unsigned colour = 0;
     unsigned margins[4] = {0, 0, 0, 0};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -82,6 +85,10 @@ int main(int argc, char** argv)
             dock = v, ++i;
             if (dock != "left" && dock != "right" && dock != "top" && dock != "bottom")
                 return Usage();
+        } else if (a == "--colour" && v) {
+            if (sscanf(v, "%6x", &colour) != 1)
+                return Usage();
+            hasColour = true, ++i;
         } else if (a == "--count" && v) {
             count = atoi(v), ++i;
         } else if (a == "--fixed") {
@@ -130,7 +137,8 @@ int main(int argc, char** argv)
 
     for (int n = 1; n <= count; ++n) {
         const xcb_window_t w = xcb_generate_id(c);
-        const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        // The root visual of the test servers is 24-bit true colour: a pixel is its RGB value.
+        const uint32_t values[] = {hasColour ? colour : screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
         xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, x, y, width, height, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
                           values);

@@ -7,6 +7,7 @@
 #include "support/FakeDesktopTest.h"
 
 #include <QImage>
+#include <QRegion>
 
 #include <cmath>
 #include <limits>
@@ -84,6 +85,7 @@ TEST_F(OverlayTest, EmptyLayoutPaintsNothingAndDoesNotMove)
 
 TEST_F(OverlayTest, LandingCellAndAPictureOfEveryCellUnderThePointer)
 {
+    desktop.SetCompositor(true); // the translucent sheet
     AddPrimaryScreen();
     const QRect workArea(0, 0, 1920, 1040);
     const Layout cells = CellsAt({960, 520}, workArea);
@@ -103,6 +105,8 @@ TEST_F(OverlayTest, LandingCellAndAPictureOfEveryCellUnderThePointer)
     for (const QPoint& outside : {QPoint(638, 100), QPoint(1281, 100), QPoint(100, 100), QPoint(1800, 900)})
         EXPECT_EQ(image.pixel(outside), 0u) << outside.x() << ',' << outside.y();
 
+    EXPECT_TRUE(overlay.mask().isEmpty()); // the whole sheet
+
     // Ten 96 x 52 pictures, each centred on its cell's anchor: white, framed, with its cell marked
     // (red for the landing cell, blue for the others), and nothing painted just beside them.
     const QSize size(96, 52);
@@ -118,6 +122,59 @@ TEST_F(OverlayTest, LandingCellAndAPictureOfEveryCellUnderThePointer)
         EXPECT_NE(image.pixel(picture.topLeft() - QPoint(1, 0)), white);
         EXPECT_NE(image.pixel(picture.bottomRight() + QPoint(0, 1)), white);
     }
+}
+
+TEST_F(OverlayTest, WithoutACompositorOnlyTheLandingFrameAndThePicturesAreShown)
+{
+    AddPrimaryScreen();
+    const QRect workArea(0, 0, 1920, 1040);
+    const Layout cells = CellsAt({960, 520}, workArea);
+    overlay.SetLayout(cells);
+    overlay.setGeometry(workArea);
+
+    const QImage image = Paint();
+    const QRegion shape = overlay.mask();
+
+    // The middle third (641,1 to 1278,1038) framed: black outline, a green band, then nothing; the
+    // window's shape holds exactly what is drawn, so the desktop shows everywhere else.
+    const QRgb green = QColor(Qt::green).rgb(), black = QColor(Qt::black).rgb();
+    const struct
+    {
+        QPoint at;
+        QRgb colour; // 0: nothing painted
+        bool shown;
+    } points[] = {
+        {{641, 300}, black, true},  {{644, 300}, green, true},  {{1275, 300}, green, true},
+        {{900, 4}, green, true},    {{900, 1035}, green, true}, {{1278, 300}, black, true},
+        {{700, 300}, 0, false},     {{900, 100}, 0, false},     {{638, 300}, 0, false},
+        {{100, 100}, 0, false},     {{1800, 900}, 0, false},
+    };
+    for (const auto& p : points) {
+        SCOPED_TRACE(testing::Message() << p.at.x() << ',' << p.at.y());
+        if (p.colour)
+            EXPECT_EQ(image.pixel(p.at), p.colour);
+        else
+            EXPECT_EQ(qAlpha(image.pixel(p.at)), 0);
+        EXPECT_EQ(shape.contains(p.at), p.shown);
+    }
+    // Every cell's picture, whole, inside the shape and drawn.
+    const QVector<LayoutCell> all = cells.GetCells();
+    for (const LayoutCell& cell : all) {
+        const QRect picture(cell.anchor - QPoint(48, 26), QSize(96, 52));
+        EXPECT_EQ(QRegion(picture) - shape, QRegion()) << cell.anchor.x() << ',' << cell.anchor.y();
+        EXPECT_EQ(image.pixel(picture.topLeft()), QColor(Qt::white).rgb());
+    }
+
+    // A compositor that starts meanwhile gets the whole sheet from the next paint on (a paint takes
+    // the new shape, the repaint that follows fills it), and loses it again when it ends.
+    desktop.SetCompositor(true);
+    Paint();
+    EXPECT_TRUE(overlay.mask().isEmpty());
+    EXPECT_EQ(Paint().pixel(700, 300), green);
+    desktop.SetCompositor(false);
+    Paint();
+    EXPECT_FALSE(overlay.mask().contains(QPoint(700, 300)));
+    EXPECT_EQ(qAlpha(Paint().pixel(700, 300)), 0);
 }
 
 TEST_F(OverlayTest, CellPictureIsWhiteWithTheCellMarkedInsideAWhiteFrame)

@@ -5,7 +5,9 @@
 #include "support/FakeDesktopTest.h"
 #include "ui/MyMainWindow.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QGraphicsOpacityEffect>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -221,7 +223,8 @@ TEST_F(ShellTest, ShapesSetSizeFramesAndTray)
         {ShapeTabLeft, true, {20, 100}, 1.0, true, false, false, true, true, false, m.labelTabLeft},
         {ShapeTabRight, true, {20, 100}, 1.0, true, false, false, true, true, false, m.labelTabRight},
         {ShapeCompact, true, {80, 80}, 1.0, false, false, true, false, false, false, nullptr},
-        {ShapeInvisible, true, {760, 300}, 0.0, false, true, true, true, true, false, nullptr},
+        // Off the screen for the picture of a snapshot, as it was in every other respect.
+        {ShapeInvisible, false, {760, 300}, 1.0, false, true, true, true, true, false, nullptr},
         {ShapeTray, false, {760, 300}, 1.0, false, true, true, true, true, true, nullptr},
     };
     MoveWindow(window(), {500, 400});
@@ -266,11 +269,16 @@ TEST_F(ShellTest, FoldingRemembersTheUsersSizeAndATabStaysFlushRight)
     model().SetShape(ShapeFull); // unfolds to the size it had when it folded, still flush right
     EXPECT_EQ(window().geometry(), QRect(1919 - 900, 400, 900, 350));
 
-    // A snapshot passes through the invisible form and back without changing the size.
+    // A snapshot takes the window off the screen and puts it back as it was, also as a tab.
     window().resize(1000, 350);
     model().TakeSnapshot();
-    EXPECT_EQ(window().size(), QSize(900, 350));
-    EXPECT_EQ(window().windowOpacity(), 1.0);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(window().geometry(), QRect(1919 - 900, 400, 1000, 350));
+    model().SetShape(ShapeTabRight);
+    model().TakeSnapshot();
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(model().GetShape(), ShapeTabRight);
+    EXPECT_EQ(window().geometry(), QRect(1919 - 20, 400, 20, 100));
 }
 
 // ---- Close confirmation ---------------------------------------------------------------------------
@@ -290,6 +298,37 @@ void AnswerExitQuestion(const std::function<void(QMessageBox&)>& answer, QString
         answer(*box);
     });
     poll->start(5);
+}
+
+TEST_F(ShellTest, TheInactiveWindowIsTranslucentOnlyWhileACompositorCanShowIt)
+{
+    model().SetTransparencyNotActive(0.4f);
+    const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(window().graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    const auto activate = [](QWidget* w) {
+        return [w] {
+            QApplication::setActiveWindow(w);
+            QCoreApplication::processEvents();
+        };
+    };
+    const auto compositor = [](bool running) { return [running] { Desktop().SetCompositor(running); }; };
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        qreal opacity;
+    } steps[] = {
+        {"active", activate(&window()), 1.0},
+        {"inactive without a compositor", activate(nullptr), 1.0},
+        {"a compositor starts meanwhile", compositor(true), 0.4},
+        {"active again", activate(&window()), 1.0},
+        {"inactive with the compositor", activate(nullptr), 0.4},
+        {"the compositor ends meanwhile", compositor(false), 1.0},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_NEAR(effect->opacity(), step.opacity, 1e-6) << step.what;
+    }
 }
 
 TEST_F(ShellTest, ClosingAsksAndOnlyYesOrEscapeEndsAndSavesTheStore)

@@ -122,7 +122,7 @@ TEST_F(ModelTest, ShapeChangesAreAppliedStoredAndAnnouncedOnce)
     EXPECT_EQ(host.applied, (QVector<QPair<Shape, Shape>>{qMakePair(ShapeCompact, ShapeNone)}));
 }
 
-TEST_F(ModelTest, TakeSnapshotCapturesWithTheMainWindowInvisibleThenRestoresTheShape)
+TEST_F(ModelTest, TakeSnapshotListsTheWindowsThenTakesThePictureWithTheMainWindowInvisible)
 {
     host.handle = AddAppWindow(QStringLiteral("Brivane"), PlatformRect{0, 0, 760, 300});
     AddAppWindow(QStringLiteral("Editor"), PlatformRect{100, 100, 900, 700});
@@ -135,9 +135,17 @@ TEST_F(ModelTest, TakeSnapshotCapturesWithTheMainWindowInvisibleThenRestoresTheS
     model->TakeSnapshot();
 
     ASSERT_EQ(callsAtApply.size(), 2);
-    EXPECT_EQ(callsAtApply[0], qMakePair(ShapeInvisible, 0)); // before anything is read
+    EXPECT_EQ(callsAtApply[0].first, ShapeInvisible);
     EXPECT_EQ(callsAtApply[1].first, ShapeFull);
     EXPECT_EQ(callsAtApply[1].second, desktop.Calls().size()); // after the picture
+    // The list as the user sees it (the main window in it), the picture only without the window.
+    const QStringList calls = desktop.Calls();
+    const auto grab = [](const QString& call) { return call.startsWith(QStringLiteral("GrabDesktop")); };
+    EXPECT_TRUE(std::none_of(calls.begin(), calls.begin() + callsAtApply[0].second, grab));
+    EXPECT_TRUE(std::any_of(calls.begin() + callsAtApply[0].second, calls.end(), grab));
+    const QVector<Window>& listed = model->GetSnapshots()[0].GetWindows();
+    EXPECT_EQ(listed.size(), 2);
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const Window& w) { return w.GetHwnd() == host.handle; }));
     EXPECT_EQ(model->GetShape(), ShapeFull);
     EXPECT_EQ(log, (QStringList{QStringLiteral("shape(7)"), QStringLiteral("shape(1)"), QStringLiteral("added(2)")}));
     EXPECT_EQ(model->GetSnapshots()[0].GetThumbnail().size(), QSize(320, 180));

@@ -109,6 +109,7 @@ TEST_F(ScaleTwoTest, TheOverlayCoversTheWorkAreaAndDrawsTheCellsOnTheirDevicePix
 {
     const QRect workArea(0, 0, 1920, 1040);
     desktop.SetCursorPosition({960, 520});
+    desktop.SetCompositor(true); // the translucent sheet
     QScreenOverlay overlay;
     overlay.SetLayout(Layout::BuildDefault().CellsContaining({960, 520}, workArea));
 
@@ -128,6 +129,12 @@ TEST_F(ScaleTwoTest, TheOverlayCoversTheWorkAreaAndDrawsTheCellsOnTheirDevicePix
     EXPECT_EQ(image.pixel(1278, 100), black);
     EXPECT_EQ(image.pixel(638, 100), 0u);
     EXPECT_EQ(image.pixel(1281, 100), 0u);
+
+    // Without a compositor the window is shaped to the landing cell's frame, in widget units.
+    desktop.SetCompositor(false);
+    overlay.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_TRUE(overlay.mask().contains(QPoint(322, 50)));  // device column 644, on the band
+    EXPECT_FALSE(overlay.mask().contains(QPoint(350, 50))); // device column 700, inside the cell
 }
 
 } // namespace
