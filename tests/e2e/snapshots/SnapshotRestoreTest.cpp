@@ -47,9 +47,14 @@ TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
     bed->SetMaximized(client, true);
     // Openbox publishes the maximised frame extents a moment after the state: wait until what the
     // backend reads agrees with the frames on the server. The maximised frame is the window
-    // manager's: icewm keeps a band for its taskbar and lays the borders off the monitor.
+    // manager's: icewm keeps a band for its taskbar and lays the borders off the monitor. Openbox
+    // passes through a frame that still has its borders (one pixel off the monitor) before it ends
+    // on the monitor exactly: recording that one would expect it back.
+    const bool endsOnTheMonitor = bed->WindowManager() == QLatin1String("openbox");
     ASSERT_TRUE(bed->WaitUntil([&] {
-        return bed->State(client).maximized && bed->FrameGeometry(client).width() >= 1920 &&
+        const QRect frame = bed->FrameGeometry(client);
+        return bed->State(client).maximized && frame.width() >= 1920 &&
+               (!endsOnTheMonitor || frame == QRect(0, 0, 1920, 1080)) &&
                bed->FrameGeometry(clock) == QRect(1200, 100, 200, 200) &&
                ToQRect(Window(client).GetRect()) == bed->FrameGeometry(client);
     }));
