@@ -83,6 +83,9 @@ run_program() {
   while IFS= read -r test; do
     log="$out/${test//\//_}.log"
     code=0
+    # The Windows data folder is the prefix's roaming application data whatever XDG_DATA_HOME
+    # says: each case starts without the settings and snapshots an earlier case saved there.
+    rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/VarnelStudio
     timeout -k 10 "$case_timeout" wine "$exe" --gtest_filter="$test" \
       > "$log" 2>&1 < /dev/null || code=$?
     if [ "$code" -eq 0 ] && grep -q '^\[  SKIPPED \] 1 test' "$log"; then
