@@ -29,6 +29,10 @@ TEST_F(ReassignHotkeysTest, AfterReassigningLeftToFCtrlAltFMovesTheWindowAndKeyp
     QObject::connect(desktop.get(), &WindowSystem::HotkeyMessage, &window, &MyMainWindow::OnHotkeyMessage);
     QObject::connect(&window, &MyMainWindow::HotkeyPressed, &model, &Model::ExecuteHotkey);
 
+    // Some window managers (icewm) activate a new window at once, before the model listened: no
+    // change is then reported for the activation below, so the model is told what it missed.
+    if (bed->ActiveWindow() == subject)
+        model.OnForegroundChanged(WindowHandle(subject));
     bed->Activate(subject);
     ASSERT_TRUE(bed->WaitUntil([&] { return model.GetSelectedWindow() == subject; }, 10000));
     ASSERT_TRUE(model.RegisterHotkeys());
