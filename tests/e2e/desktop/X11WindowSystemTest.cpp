@@ -630,7 +630,9 @@ TEST_F(X11DesktopTest, DescribingManyWindowsAnswersWhatTheSingleQueriesAnswer)
         return bed->State(maximised).maximized && ToQRect(Rect(maximised)) == bed->FrameGeometry(maximised);
     }));
     bed->Kill(pid);
-    ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(killed); }));
+    // The window manager drops the window from its stacking list and its client list in two
+    // changes, which may arrive apart: wait for the client list, which the backend reads.
+    ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(killed) && !desktop->IsWindowVisible(killed); }));
 
     const QVector<WindowHandle> handles{normal, maximised, 0, minimised, eyes, killed};
     const QVector<WindowDescription> described = desktop->DescribeWindows(handles);
