@@ -2,6 +2,7 @@
 #include "RunningBrivane.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 
 #include <csignal>
 #include <cstdlib>
@@ -119,4 +120,18 @@ bool RunningBrivane::PressUntilGrabbed(xcb_window_t focused, const QString& keys
     }
     xcb_disconnect(c);
     return grabbed;
+}
+
+int RunningBrivane::StoredSnapshots() const
+{
+    const QString path = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/VarnelStudio/Brivane/snapshots");
+    if (!QFile::exists(path))
+        return -1;
+    QString names;
+    if (bed.Run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path}, &names) != 0)
+        return -2;
+    int count = 0;
+    for (const QString& name : names.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        count += name.endsWith(QStringLiteral("ss")) ? 0 : 1;
+    return count;
 }

@@ -26,6 +26,10 @@ public:
     /// grabbed it: a press that reaches the active window `focused` instead (the program was still
     /// starting) is repeated. Use it for a test's first hotkey. False when no press was grabbed.
     bool PressUntilGrabbed(xcb_window_t focused, const QString& keys, xcb_keysym_t keysym, int timeoutMs = 20000);
+    /// The snapshots in the program's store in the test bed's private session, counted by an
+    /// independent ZIP reader (an entry "N" per snapshot beside its picture "Nss"); -1 when there
+    /// is no store, -2 when the reader cannot read it.
+    int StoredSnapshots() const;
 
 private:
     XTestBed& bed;

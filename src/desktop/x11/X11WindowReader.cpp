@@ -83,12 +83,12 @@ struct RectRequests
 
 struct PidRequests
 {
-    xcb_res_client_id_spec_t spec;
+    xcb_res_client_id_spec_t clientId;
     ResRequest res; // not sent when the server has no X-Resource extension
     X11PropertyRequest pid, machine;
     PidRequests(xcb_connection_t* c, xcb_window_t w, const X11Atoms& a, bool hasResources)
-        : spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID},
-          res(hasResources ? ResRequest(c, quint32(1), &spec) : ResRequest()),
+        : clientId{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID},
+          res(hasResources ? ResRequest(c, quint32(1), &clientId) : ResRequest()),
           pid(c, uint8_t(0), w, a[NetWmPid], xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), 0u, 1u),
           machine(c, uint8_t(0), w, xcb_atom_t(XCB_ATOM_WM_CLIENT_MACHINE), xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY),
                   0u, 64u)

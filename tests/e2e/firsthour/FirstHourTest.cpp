@@ -124,19 +124,6 @@ protected:
         ASSERT_TRUE(bed->WaitUntil([this] { return !program->IsRunning(); }, 15000)) << "the program did not end";
     }
 
-    /// Snapshots in the saved store, counted by an independent ZIP reader (an entry "N" per
-    /// snapshot beside its picture "Nss").
-    int StoredSnapshots()
-    {
-        QString names;
-        if (bed->Run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), DataFolder() + QStringLiteral("snapshots")}, &names) != 0)
-            return -1;
-        int count = 0;
-        for (const QString& name : names.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            count += name.endsWith(QStringLiteral("ss")) ? 0 : 1;
-        return count;
-    }
-
     std::unique_ptr<XTestBed> bed;
     std::unique_ptr<QMainWindow> form;
     Ui::MainWindow ui;
@@ -172,7 +159,7 @@ TEST_F(FirstHourTest, SpaceOnAFocusedButtonIsThatButtonsOneAction)
     EXPECT_TRUE(WaitForFrame(subject, QRect(0, 0, 1279, 1079))) << Text(bed->FrameGeometry(subject));
 
     CloseAndConfirm();
-    EXPECT_EQ(StoredSnapshots(), 3); // the first start's own, the click's and the Space's
+    EXPECT_EQ(program->StoredSnapshots(), 3); // the first start's own, the click's and the Space's
 }
 
 TEST_F(FirstHourTest, HotkeysSavedInTheConfigurationAreRegisteredAtStart)

@@ -90,22 +90,6 @@ protected:
         ASSERT_EQ(program->ExitStatus(), 0) << "the program did not end cleanly";
     }
 
-    /// The snapshots in the store of the test bed's private session, counted by an independent ZIP
-    /// reader (an entry "N" per snapshot beside its picture "Nss"); -1 when there is no store.
-    int StoredSnapshots()
-    {
-        const QString path = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/VarnelStudio/Brivane/snapshots");
-        if (!QFile::exists(path))
-            return -1;
-        QString names;
-        if (bed->Run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path}, &names) != 0)
-            return -2;
-        int count = 0;
-        for (const QString& name : names.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            count += name.endsWith(QStringLiteral("ss")) ? 0 : 1;
-        return count;
-    }
-
     std::unique_ptr<XTestBed> bed;
     std::unique_ptr<QMainWindow> form;
     Ui::MainWindow ui;
@@ -119,11 +103,11 @@ TEST_F(ShellE2eTest, ASnapshotTakenWithTheMouseIsSavedOnExitAndLoadedAtTheNextSt
     EXPECT_EQ(bed->Title(main), "Brivane");
     Click(CentreOf(ui.pushButtonTakeSnapshot));
     CloseAndConfirm();
-    EXPECT_EQ(StoredSnapshots(), 2); // the first start's own snapshot and the camera's
+    EXPECT_EQ(program->StoredSnapshots(), 2); // the first start's own snapshot and the camera's
 
     Start(); // loads the two: no snapshot of its own
     CloseAndConfirm();
-    EXPECT_EQ(StoredSnapshots(), 2);
+    EXPECT_EQ(program->StoredSnapshots(), 2);
 }
 
 TEST_F(ShellE2eTest, TheExitQuestionAnsweredNoKeepsTheProgram)
@@ -137,9 +121,9 @@ TEST_F(ShellE2eTest, TheExitQuestionAnsweredNoKeepsTheProgram)
     ASSERT_TRUE(bed->Key(QStringLiteral("Return"))); // No is the default
     ASSERT_TRUE(bed->WaitUntil([&] { return bed->FindWindow(QStringLiteral("Application exit")) == 0; }, 10000));
     EXPECT_TRUE(program->IsRunning());
-    EXPECT_EQ(StoredSnapshots(), -1); // nothing saved
+    EXPECT_EQ(program->StoredSnapshots(), -1); // nothing saved
     CloseAndConfirm();
-    EXPECT_EQ(StoredSnapshots(), 1);
+    EXPECT_EQ(program->StoredSnapshots(), 1);
 }
 
 // The end of the session while the main window shows: the snapshots are saved and the program
@@ -152,14 +136,14 @@ TEST_F(ShellE2eTest, TheEndOfTheSessionSavesAndExitsCleanly)
         Start();
         program->Signal(signal);
         EXPECT_EQ(program->ExitStatus(), 0);
-        EXPECT_EQ(StoredSnapshots(), 1);
+        EXPECT_EQ(program->StoredSnapshots(), 1);
     }
     // The X server goes: the connection is lost.
     QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/VarnelStudio/Brivane")).removeRecursively();
     Start();
     bed->KillServer();
     EXPECT_EQ(program->ExitStatus(), 0);
-    EXPECT_EQ(StoredSnapshots(), 1);
+    EXPECT_EQ(program->StoredSnapshots(), 1);
 }
 
 // Sent to the tray of a real tray host that then goes away, the window comes back; with no tray
@@ -191,11 +175,11 @@ TEST_F(ShellE2eTest, BrivanectlLeavesTheStoreOfTheRunningProgramAlone)
         EXPECT_TRUE(err.contains(QLatin1String("in use by a running Brivane"))) << qPrintable(err);
     }
     CloseAndConfirm();
-    EXPECT_EQ(StoredSnapshots(), 1); // the program's own first snapshot, nothing lost or mixed in
+    EXPECT_EQ(program->StoredSnapshots(), 1); // the program's own first snapshot, nothing lost or mixed in
     QString out, err;
     EXPECT_EQ(bed->Run(XTestBed::BrivanectlPath(), {QStringLiteral("snapshot"), QStringLiteral("take"), store}, &out, &err), 0)
         << qPrintable(err);
-    EXPECT_EQ(StoredSnapshots(), 2);
+    EXPECT_EQ(program->StoredSnapshots(), 2);
 }
 
 } // namespace
