@@ -11,6 +11,7 @@
 
 #include <X11/keysym.h>
 #include <xcb/xcb_keysyms.h>
+#include <xcb/xinput.h>
 
 #include <cstdlib>
 #include <initializer_list>
@@ -51,10 +52,24 @@ protected:
     }
     xcb_connection_t* Connect() { return xcb_connect(bed.Display().toLatin1().constData(), nullptr); }
 
-    /// Whether `client` can grab the key with exactly `mask` (and then releases it again).
+    /// Whether `client` can grab the key with exactly `mask`, through the core protocol and through
+    /// XInput 2 (where mutter grabs its shortcuts), and then releases it again.
     bool CanGrab(xcb_connection_t* client, xcb_keysym_t keysym, quint16 mask)
     {
         const xcb_keycode_t keycode = bed.Keycode(keysym);
+        free(xcb_input_xi_query_version_reply(client, xcb_input_xi_query_version(client, 2, 2), nullptr));
+        const uint32_t keyPress = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS, modifiers = mask;
+        Reply<xcb_input_xi_passive_grab_device_reply_t> xi(xcb_input_xi_passive_grab_device_reply(
+            client,
+            xcb_input_xi_passive_grab_device(client, XCB_CURRENT_TIME, bed.Root(), XCB_NONE, keycode,
+                                             XCB_INPUT_DEVICE_ALL_MASTER, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+                                             XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 0, &keyPress,
+                                             &modifiers),
+            nullptr));
+        xcb_input_xi_passive_ungrab_device(client, bed.Root(), keycode, XCB_INPUT_DEVICE_ALL_MASTER, 1,
+                                           XCB_INPUT_GRAB_TYPE_KEYCODE, &modifiers);
+        if (!xi || xi->num_modifiers > 0)
+            return false;
         Reply<xcb_generic_error_t> error(xcb_request_check(
             client, xcb_grab_key_checked(client, 0, bed.Root(), mask, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
         if (error)
