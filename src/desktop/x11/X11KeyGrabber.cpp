@@ -107,20 +107,13 @@ bool X11KeyGrabber::Register(int id, int modifiers, int virtualKey)
     if (hotkey.keycodes.isEmpty())
         return false;
 
-    // Send every grab, then check them all: one round-trip per key, not per grab.
-    QVector<xcb_void_cookie_t> cookies;
     QVector<uint32_t> combinations;
     for (quint16 locks : LockCombinations())
         combinations.append(hotkey.mask | locks);
-    for (xcb_keycode_t keycode : hotkey.keycodes) {
-        for (uint32_t combination : combinations) {
-            cookies.append(xcb_grab_key_checked(connection, 0, root, combination, keycode, XCB_GRAB_MODE_ASYNC,
-                                                XCB_GRAB_MODE_ASYNC));
-        }
-    }
     // A key grabbed through XInput 2 (some window managers grab their shortcuts so) takes the press
-    // from a core grab, which it does not make fail: the same grab through XInput 2, released at
-    // once, fails where another client holds it.
+    // from a core grab, which it does not make fail: the same grab through XInput 2 fails where
+    // another client holds it. Released at once, before the core grabs, so that a press in between
+    // goes where it would have gone without this program rather than to a grab it ignores.
     using XiGrab = X11Pending<xcb_input_xi_passive_grab_device, xcb_input_xi_passive_grab_device_reply>;
     std::vector<XiGrab> xiGrabs;
     xiGrabs.reserve(hotkey.keycodes.size());
@@ -133,19 +126,27 @@ bool X11KeyGrabber::Register(int id, int modifiers, int virtualKey)
                              uint16_t(combinations.size()), uint16_t(1), uint8_t(XCB_INPUT_GRAB_TYPE_KEYCODE),
                              uint8_t(XCB_INPUT_GRAB_MODE_22_ASYNC), uint8_t(XCB_INPUT_GRAB_MODE_22_ASYNC),
                              uint8_t(0), &keyPress, combinations.constData());
+        xcb_input_xi_passive_ungrab_device(connection, root, keycode, XCB_INPUT_DEVICE_ALL_MASTER,
+                                           uint16_t(combinations.size()), XCB_INPUT_GRAB_TYPE_KEYCODE,
+                                           combinations.constData());
+    }
+    // Send every grab, then check them all: one round-trip per key, not per grab.
+    QVector<xcb_void_cookie_t> cookies;
+    for (xcb_keycode_t keycode : hotkey.keycodes) {
+        for (uint32_t combination : combinations) {
+            cookies.append(xcb_grab_key_checked(connection, 0, root, combination, keycode, XCB_GRAB_MODE_ASYNC,
+                                                XCB_GRAB_MODE_ASYNC));
+        }
     }
     bool refused = false;
+    for (XiGrab& grab : xiGrabs) {
+        // The combinations listed in the reply are the ones another client holds.
+        refused = refused || !grab || grab->num_modifiers > 0;
+    }
     for (const xcb_void_cookie_t& cookie : cookies) {
         // BadAccess: another client holds this combination. Any error refuses the key.
         X11Owned<xcb_generic_error_t> error(xcb_request_check(connection, cookie));
         refused = refused || error != nullptr;
-    }
-    for (int i = 0; i < int(xiGrabs.size()); ++i) {
-        // The combinations listed in the reply are the ones another client holds.
-        refused = refused || !xiGrabs[i] || xiGrabs[i]->num_modifiers > 0;
-        xcb_input_xi_passive_ungrab_device(connection, root, hotkey.keycodes[i], XCB_INPUT_DEVICE_ALL_MASTER,
-                                           uint16_t(combinations.size()), XCB_INPUT_GRAB_TYPE_KEYCODE,
-                                           combinations.constData());
     }
     if (refused) {
         Release(id, hotkey);
@@ -153,7 +154,6 @@ bool X11KeyGrabber::Register(int id, int modifiers, int virtualKey)
         return false;
     }
     hotkeys.insert(id, hotkey);
-    xcb_flush(connection); // the XInput 2 grabs' release
     return true;
 }
 
