@@ -300,6 +300,9 @@ TEST_F(KeyGrabberTest, UnregisterReleasesEveryLockCombination)
 
     EXPECT_TRUE(grabber->Unregister(0x64));
     EXPECT_FALSE(grabber->Unregister(0x64));
+    // The release reaches the server on the grabber's connection: once a round trip there has
+    // ended, another client finds the keys free.
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     for (quint16 locks : {quint16(0), kNumLock, kCapsLock, quint16(kCapsLock | kNumLock)})
         EXPECT_TRUE(CanGrab(other, XK_KP_4, kCtrlAlt | locks));
     EXPECT_FALSE(CanGrab(other, XK_f, kCtrlAlt));
