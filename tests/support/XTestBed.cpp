@@ -105,7 +105,12 @@ const QVector<WindowManagerEntry>& KnownWindowManagers()
         {"xfwm4-compositor", "xfwm4", {"--compositor=on"}, true, true, false, {}},
         {"marco", "marco", {"--replace"}, true, false, true, {}},
         {"icewm", "icewm", {}, false, false, true, {}, true},
-        {"fluxbox", "fluxbox", {}, false, false, true, {}, true},
+        // Its default style sets a wallpaper through a helper that, lacking an image viewer, shows an
+        // error window which takes the focus and a place in the client list: an overlay in its
+        // private home turns the wallpaper off.
+        {"fluxbox", "sh",
+         {"-c", "mkdir -p \"$HOME/.fluxbox\" && echo 'background: none' > \"$HOME/.fluxbox/overlay\" && exec fluxbox"},
+         false, false, true, {}, true},
     };
     return entries;
 }
