@@ -422,6 +422,13 @@ bool XTestBed::HasCompositor()
     return r && r->owner != XCB_WINDOW_NONE;
 }
 
+bool XTestBed::HasSystemTray()
+{
+    Reply<xcb_get_selection_owner_reply_t> r(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, Atom("_NET_SYSTEM_TRAY_S0")), nullptr));
+    return r && r->owner != XCB_WINDOW_NONE;
+}
+
 bool XTestBed::WaitForWindowManager(bool compositor)
 {
     const bool named = WaitUntil(

@@ -79,6 +79,8 @@ public:
     bool Supports(const char* atom);
     /// Whether a compositing manager runs (owns `_NET_WM_CM_S0`).
     bool HasCompositor();
+    /// Whether a tray host owns the system tray selection of the screen.
+    bool HasSystemTray();
     /// Whether the window manager places windows by the RandR monitors the test bed sets up (some see
     /// only the one Xvfb output, so they keep windows on the first monitor).
     bool FollowsMonitors() const;

@@ -873,7 +873,11 @@ TEST_F(X11DesktopTest, AServerWithoutOptionalExtensionsStillServes)
 // The tray host is followed: its end and the start of a new one are reported.
 TEST_F(X11DesktopTest, TheSystemTrayIsFollowed)
 {
-    EXPECT_FALSE(desktop->HasSystemTray()); // no tray host on this desktop
+    // Some window managers' panels host a tray of their own (icewm's task bar, fluxbox's tool bar).
+    const bool panelTray = bed->HasSystemTray();
+    EXPECT_EQ(desktop->HasSystemTray(), panelTray);
+    if (panelTray)
+        GTEST_SKIP() << "the window manager's panel hosts the tray: a host the test can end cannot take its place";
     XTestBed::Options options;
     options.dock = true; // trayer
     StartDesktop(options);
