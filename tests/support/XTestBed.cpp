@@ -404,6 +404,11 @@ QRect XTestBed::PanelFreeArea(int monitor) const
     return wmWorkArea.intersects(m) ? m & wmWorkArea : m;
 }
 
+bool XTestBed::WorkAreaMeets(int monitor) const
+{
+    return wmWorkArea.isNull() || wmWorkArea.intersects(Monitors().value(monitor));
+}
+
 bool XTestBed::FollowsMonitors() const
 {
     const WindowManagerEntry* entry = FindWindowManager(wmName);

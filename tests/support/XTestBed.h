@@ -87,6 +87,10 @@ public:
     /// The room the window manager's own panels (a task bar, a tool bar) leave on `monitor`: its
     /// published work area as it stood once it was ready, before any dock, within the monitor.
     QRect PanelFreeArea(int monitor) const;
+    /// Whether the window manager's work area, as it stood once it was ready, meets `monitor`. One
+    /// that misses it keeps windows off it (xfwm4 uses only monitors with an output, and Xvfb's
+    /// second monitor has none).
+    bool WorkAreaMeets(int monitor) const;
     /// How long starting the window manager took, until it managed a window (milliseconds).
     qint64 WindowManagerStartMs() const { return wmStartMs; }
 
