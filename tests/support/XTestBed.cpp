@@ -392,8 +392,7 @@ bool XTestBed::StartWindowManager(QString* error)
         return false;
     }
     wmStartMs = clock.elapsed();
-    const QVector<quint32> area = Cardinals(root, "_NET_WORKAREA");
-    wmWorkArea = area.size() >= 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
+    wmWorkArea = WorkArea();
     return true;
 }
 
@@ -407,6 +406,12 @@ QRect XTestBed::PanelFreeArea(int monitor) const
 bool XTestBed::WorkAreaMeets(int monitor) const
 {
     return wmWorkArea.isNull() || wmWorkArea.intersects(Monitors().value(monitor));
+}
+
+QRect XTestBed::WorkArea()
+{
+    const QVector<quint32> area = Cardinals(root, "_NET_WORKAREA");
+    return area.size() >= 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
 }
 
 bool XTestBed::FollowsMonitors() const

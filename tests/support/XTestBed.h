@@ -91,6 +91,8 @@ public:
     /// that misses it keeps windows off it (xfwm4 uses only monitors with an output, and Xvfb's
     /// second monitor has none).
     bool WorkAreaMeets(int monitor) const;
+    /// The window manager's work area (`_NET_WORKAREA` of the first desktop) as it stands now.
+    QRect WorkArea();
     /// How long starting the window manager took, until it managed a window (milliseconds).
     qint64 WindowManagerStartMs() const { return wmStartMs; }
 
