@@ -107,9 +107,12 @@ const QVector<WindowManagerEntry>& KnownWindowManagers()
         {"icewm", "icewm", {}, false, false, true, {}, true},
         // Its default style sets a wallpaper through a helper that, lacking an image viewer, shows an
         // error window which takes the focus and a place in the client list: an overlay in its
-        // private home turns the wallpaper off.
+        // private home turns the wallpaper off. Its auto-raise lifts the focused window again a
+        // moment after a move, a timer that tests of restacking would race: turned off as well.
         {"fluxbox", "sh",
-         {"-c", "mkdir -p \"$HOME/.fluxbox\" && echo 'background: none' > \"$HOME/.fluxbox/overlay\" && exec fluxbox"},
+         {"-c", "mkdir -p \"$HOME/.fluxbox\" && echo 'background: none' > \"$HOME/.fluxbox/overlay\" && "
+                "{ cat /etc/X11/fluxbox/init; echo; echo 'session.screen0.autoRaise: false'; } > \"$HOME/.fluxbox/init\" && "
+                "exec fluxbox"},
          false, false, true, {}, true},
     };
     return entries;
