@@ -18,7 +18,7 @@ bash "$root/scripts/build.sh" Sanitize > /dev/null
 # show commands' focus.
 begin=$SECONDS
 BRIVANE_MATRIX_STRICT=1 BRIVANE_MATRIX_OUT="$root/build-sanitize/wm-matrix" \
-  BRIVANE_MATRIX_EXCLUDE='NextScreenScalesTheFrame|CommandsActBeforeTheyReturn|TheSystemTrayIsFollowed|ShowCommandsChangeStateWithoutActivating' \
+  BRIVANE_MATRIX_EXCLUDE='ShowCommandsChangeStateWithoutActivating' \
   bash "$root/scripts/wm-matrix.sh" icewm metacity
 echo "test: window-manager matrix took $((SECONDS - begin)) s" >&2
 
