@@ -253,7 +253,9 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
 
     // Mutter ignores both the state message and the mapping of a minimised client: it brings back
     // only what it activates, so there the window leaving the minimised state takes the focus.
-    const bool activatesToUnminimise = bed->WindowManager() == QLatin1String("mutter");
+    // Fluxbox focuses a window it brings back, as it focuses a new one.
+    const bool activatesToUnminimise =
+        bed->WindowManager() == QLatin1String("mutter") || bed->WindowManager() == QLatin1String("fluxbox");
     struct Step
     {
         quint32 command, state;
