@@ -108,10 +108,13 @@ const QVector<WindowManagerEntry>& KnownWindowManagers()
         // Its default style sets a wallpaper through a helper that, lacking an image viewer, shows an
         // error window which takes the focus and a place in the client list: an overlay in its
         // private home turns the wallpaper off. Its auto-raise lifts the focused window again a
-        // moment after a move, a timer that tests of restacking would race: turned off as well.
+        // moment after a move, a timer that tests of restacking would race: turned off as well. And
+        // it takes two presses anywhere on a title bar within its double-click interval for a double
+        // click, which shades the window: the tests' drags follow one another faster than a person's.
         {"fluxbox", "sh",
          {"-c", "mkdir -p \"$HOME/.fluxbox\" && echo 'background: none' > \"$HOME/.fluxbox/overlay\" && "
-                "{ cat /etc/X11/fluxbox/init; echo; echo 'session.screen0.autoRaise: false'; } > \"$HOME/.fluxbox/init\" && "
+                "{ cat /etc/X11/fluxbox/init; echo; echo 'session.screen0.autoRaise: false'; "
+                "echo 'session.doubleClickInterval: 0'; } > \"$HOME/.fluxbox/init\" && "
                 "exec fluxbox"},
          false, false, true, {}, true},
     };
