@@ -198,37 +198,6 @@ void X11WindowActions::ConfirmStacking(xcb_window_t window, bool below, bool byM
     // refuse a client's request for a window without the focus.
     Restack(window, below, !byMessage);
     AwaitWindowManager(window, [] { return false; });
-    // A window manager that answers has carried both ways out; without its answers only the
-    // stacking the server reports tells.
-    if (answers || AwaitStackingEnd(window, below) || below || !Supports(NetRestackWindow))
-        return;
-    // Fluxbox obeys neither a raise of a window without the focus nor a restack message without a
-    // sibling, but puts a window below a sibling: the windows above go below this one, lowest first,
-    // which keeps their order.
-    const QVector<WindowHandle> now = reader.TopLevelWindows();
-    for (qsizetype i = now.indexOf(window) - 1; i >= 0; --i)
-        SendRootMessage(xcb_window_t(now[i]), NetRestackWindow, kSourcePager, window, kRestackBelow);
-    AwaitStackingEnd(window, below);
-}
-
-bool X11WindowActions::AwaitStackingEnd(xcb_window_t window, bool below)
-{
-    bool there = false;
-    const auto atEnd = [&] {
-        const QVector<WindowHandle> stacking = reader.TopLevelWindows();
-        return there = stacking.isEmpty() || (below ? stacking.constLast() : stacking.constFirst()) == window;
-    };
-    if (atEnd())
-        return true;
-    // A frame restacked shows as a ConfigureNotify on the root.
-    pump.Await(
-        [&](const xcb_generic_event_t* e) {
-            return (e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
-                   reinterpret_cast<const xcb_configure_notify_event_t*>(e)->event == root;
-        },
-        [&](const xcb_generic_event_t* e) { return IsDestroyOf(e, window); },
-        atEnd, kUnansweredTimeoutMs);
-    return there;
 }
 
 bool X11WindowActions::SetWindowPos(xcb_window_t window, WindowHandle insertAfter, int x, int y, int width,

@@ -59,11 +59,8 @@ private:
     /// manager supports it) or by a ConfigureRequest with a stack mode.
     void Restack(xcb_window_t window, bool below, bool byMessage);
     /// Reads the stacking back from the server; where the window is not where it was sent, restacks
-    /// it the other way once, and where that does not raise it either, restacks the windows above it
-    /// below it, in their order.
+    /// it the other way once.
     void ConfirmStacking(xcb_window_t window, bool below, bool byMessage);
-    /// Waits until the server stacks the window at the top or the bottom, at most a short time-out.
-    bool AwaitStackingEnd(xcb_window_t window, bool below);
     /// Brings a minimised window back: `_NET_WM_STATE` without HIDDEN, else mapping the client
     /// (ICCCM's way out of the iconic state), else activating it as a pager does.
     void Unminimize(xcb_window_t window);
