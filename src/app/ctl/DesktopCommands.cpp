@@ -110,11 +110,12 @@ int Restore(const QStringList& args)
     WindowHandle handle = 0;
     if (const int rc = OneWindow(args, "restore WINDOW", handle))
         return rc;
-    // The window's own record, put back in the normal state at its normal rectangle: a minimised or
-    // maximised window returns to where it was before.
+    // The window's own record, put back in the normal state at its normal rectangle without any
+    // further state: a minimised, maximised or fullscreen window returns to where it was before.
     Window window(handle);
     window.SetRect(window.GetPlacement().rcNormalPosition);
     window.SetShowState(kShowNormal);
+    window.SetStates(0);
     return window.Restore(kInsertAfterTop) ? kCtlSuccess : CtlFail(QStringLiteral("the window was not restored"));
 }
 
