@@ -1,5 +1,6 @@
 // Value record of one top-level desktop window at one moment: rectangle, handle, show state,
-// further states (half-maximised, fullscreen, shaded), placement record and owning executable. Two records are equal when their handles are.
+// further states (half-maximised, fullscreen, shaded), placement record and owning executable.
+// Two records are equal when their handles are.
 #pragma once
 
 #include "desktop/PlatformRect.h"
@@ -13,8 +14,8 @@ class Window
 public:
     /// An empty record: handle 0, zero geometry, empty path.
     Window() = default;
-    /// Reads the live window: outer rectangle, placement (show state = its show command), states. The
-    /// executable path stays empty. For a handle that names no window the record holds zeros.
+    /// Reads the live window: outer rectangle, placement (show state = its show command), states.
+    /// The executable path stays empty. For a handle that names no window the record holds zeros.
     explicit Window(WindowHandle handle);
     virtual ~Window() = default;
 

@@ -16,7 +16,7 @@ struct WindowDescription
     QString className;      // as `ClassName`
     PlatformRect rect;      // as `GetWindowRect`; zeros when the window is gone
     WindowPlacement placement; // as `GetWindowPlacement` (length set); zeros when the window is gone
-    quint32 states = 0;     // as `WindowStates`
+    quint32 states = 0;        // as `WindowStates`
     quint32 processId = 0;  // as `ProcessIdOf`
     QString executablePath; // of that process; empty when unknown
 };

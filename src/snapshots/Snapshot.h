@@ -53,10 +53,11 @@ public:
     /// brought to this one; recorded windows that are gone adopt an unrecorded window of the same
     /// executable (one on this workspace first, else one on another), or their application is
     /// started again and its new window adopted; every other managed window is minimised, and the
-    /// windows of other workspaces that no entry holds stay where they are. `own` (the main window) is never moved or minimised, and the program
-    /// never starts itself. Entries get the handles of the windows they found; an entry that found
-    /// none is left with the null handle, so no two entries ever share a window. Answers how many
-    /// windows were placed, applications started and windows minimised.
+    /// windows of other workspaces that no entry holds stay where they are. `own` (the main
+    /// window) is never moved or minimised, and the program never starts itself. Entries get the
+    /// handles of the windows they found; an entry that found none is left with the null handle,
+    /// so no two entries ever share a window. Answers how many windows were placed, applications
+    /// started and windows minimised.
     /// `wait` runs between the passes that look for relaunched windows; empty means
     /// `WaitBetweenPasses`. A busy cursor shows while restore waits.
     RestoreResult Restore(WindowHandle own, const PassWait& wait = PassWait());

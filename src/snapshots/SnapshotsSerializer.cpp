@@ -410,14 +410,15 @@ QString SnapshotsSerializer::WindowToText(const Window& window)
         << window.GetShowState() << '\n'
         << p.flags << ' ' << p.length << ' ' << p.ptMaxPosition.x << ' ' << p.ptMaxPosition.y << ' '
         << p.ptMinPosition.x << ' ' << p.ptMinPosition.y << ' ' << p.rcNormalPosition.left << ' '
-        << p.rcNormalPosition.top << ' ' << p.rcNormalPosition.right << ' ' << p.rcNormalPosition.bottom << ' '
-        << p.showCmd;
+        << p.rcNormalPosition.top << ' ' << p.rcNormalPosition.right << ' ' << p.rcNormalPosition.bottom
+        << ' ' << p.showCmd;
     for (const StateName& state : kStateNames) {
         if (window.GetStates() & state.bit)
             out << ' ' << state.name;
     }
     out << '\n'
-        << (Snapshot::IsStorablePath(window.GetExecutablePath()) ? window.GetExecutablePath() : QString()) << '\n';
+        << (Snapshot::IsStorablePath(window.GetExecutablePath()) ? window.GetExecutablePath() : QString())
+        << '\n';
     out.flush();
     return text;
 }

@@ -778,7 +778,8 @@ void XTestBed::SetMaximized(xcb_window_t client, bool maximized)
 
 void XTestBed::SetState(xcb_window_t client, const char* state, bool on)
 {
-    SendClientMessage(client, Atom("_NET_WM_STATE"), on ? kNetWmStateAdd : kNetWmStateRemove, Atom(state), 0, 2);
+    SendClientMessage(client, Atom("_NET_WM_STATE"), on ? kNetWmStateAdd : kNetWmStateRemove, Atom(state), 0,
+                      2);
 }
 
 void XTestBed::SetDesktop(xcb_window_t client, quint32 desktop)

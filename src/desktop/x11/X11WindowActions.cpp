@@ -400,8 +400,8 @@ bool X11WindowActions::AddStates(xcb_window_t window, quint32 states)
         if (Supports(atom)) {
             wanted.append(atom);
         } else {
-            qCInfo(lcX11, "the window manager does not offer %s: window 0x%x stays without it", X11Atoms::Name(atom),
-                   window);
+            qCInfo(lcX11, "the window manager does not offer %s: window 0x%x stays without it",
+                   X11Atoms::Name(atom), window);
             complete = false;
         }
     }
@@ -425,14 +425,15 @@ bool X11WindowActions::MoveToCurrentDesktop(xcb_window_t window)
 {
     if (!reader.IsManaged(window))
         return false;
-    const QVector<quint32> current = X11Cardinals(X11PropertyRequest(connection, uint8_t(0), root,
-                                                                     atoms[NetCurrentDesktop],
-                                                                     xcb_atom_t(XCB_ATOM_CARDINAL), 0u, 1u)
-                                                      .get());
+    const QVector<quint32> current =
+        X11Cardinals(X11PropertyRequest(connection, uint8_t(0), root, atoms[NetCurrentDesktop],
+                                        xcb_atom_t(XCB_ATOM_CARDINAL), 0u, 1u)
+                         .get());
     if (current.isEmpty() || reader.IsOnCurrentDesktop(window))
         return true; // without workspaces every window is on the one shown
     Follow(window);
     SendRootMessage(window, NetWmDesktop, current.first(), kSourcePager);
-    AwaitWindowManager(window, [&] { return reader.IsOnCurrentDesktop(window); }, ResultOnly);
+    AwaitWindowManager(
+        window, [&] { return reader.IsOnCurrentDesktop(window); }, ResultOnly);
     return reader.IsOnCurrentDesktop(window);
 }

@@ -147,26 +147,29 @@ TEST_F(SnapshotRestoreTest, HalfMaximisedFullscreenAndShadedWindowsComeBackInThe
     QVector<Taken> taken;
     for (const Case& c : cases) {
         if (!bed->Supports(c.state)) {
-            std::cout << "skipped: " << bed->WindowManager().toStdString() << " does not support " << c.state << std::endl;
+            std::cout << "skipped: " << bed->WindowManager().toStdString() << " does not support " << c.state
+                      << std::endl;
             continue;
         }
         const xcb_window_t w = bed->StartTestClient(QString::fromLatin1(c.state));
         ASSERT_NE(w, 0u);
-        ASSERT_TRUE(PlaceWindow(w, PlatformRect{c.normal.left(), c.normal.top(), c.normal.right() + 1, c.normal.bottom() + 1},
-                                kInsertAfterTop));
+        ASSERT_TRUE(PlaceWindow(
+            w, PlatformRect{c.normal.left(), c.normal.top(), c.normal.right() + 1, c.normal.bottom() + 1},
+            kInsertAfterTop));
         bed->SetState(w, c.state, true);
         // The frame follows the state: stretched both ways in one direction, or over the monitor;
         // shading may leave the frame that the client's geometry gives.
         ASSERT_TRUE(bed->WaitUntil([&] {
             const QRect frame = bed->FrameGeometry(w);
-            const bool stretched =
-                c.bit == kStateMaximizedVert   ? frame.top() < c.normal.top() && frame.bottom() > c.normal.bottom()
-                : c.bit == kStateMaximizedHorz ? frame.left() < c.normal.left() && frame.right() > c.normal.right()
-                : c.bit == kStateFullscreen    ? frame == monitor
-                                               : true;
+            const bool stretched = c.bit == kStateMaximizedVert
+                                       ? frame.top() < c.normal.top() && frame.bottom() > c.normal.bottom()
+                                   : c.bit == kStateMaximizedHorz
+                                       ? frame.left() < c.normal.left() && frame.right() > c.normal.right()
+                                   : c.bit == kStateFullscreen ? frame == monitor
+                                                               : true;
             return bed->Cardinals(w, "_NET_WM_STATE").contains(bed->Atom(c.state)) && stretched;
-        }))
-            << c.state << ": " << testing::PrintToString(bed->FrameGeometry(w));
+        })) << c.state
+            << ": " << testing::PrintToString(bed->FrameGeometry(w));
         // Openbox then drops the borders on the stretched sides, which brings the frame onto the
         // monitor; icewm keeps them beyond it, so the frame may stay as it is.
         bed->WaitUntil([&] { return monitor.contains(bed->FrameGeometry(w)); }, 2000);
@@ -199,7 +202,8 @@ TEST_F(SnapshotRestoreTest, HalfMaximisedFullscreenAndShadedWindowsComeBackInThe
         SCOPED_TRACE(t.c->state);
         const xcb_atom_t state = bed->Atom(t.c->state);
         EXPECT_TRUE(bed->WaitUntil([&] {
-            return bed->Cardinals(t.window, "_NET_WM_STATE").contains(state) && bed->FrameGeometry(t.window) == t.before;
+            return bed->Cardinals(t.window, "_NET_WM_STATE").contains(state) &&
+                   bed->FrameGeometry(t.window) == t.before;
         }));
         EXPECT_TRUE(bed->Cardinals(t.window, "_NET_WM_STATE").contains(state));
         EXPECT_EQ(bed->FrameGeometry(t.window), t.before);
@@ -212,8 +216,8 @@ TEST_F(SnapshotRestoreTest, ARecordedWindowOnAnotherWorkspaceIsBroughtBackNotSta
 {
     if (!bed->EnsureDesktops(2))
         GTEST_SKIP() << bed->WindowManager().toStdString() << " keeps a single workspace";
-    const xcb_window_t term = bed->LaunchAndWait(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("term")},
-                                                QStringLiteral("term"));
+    const xcb_window_t term = bed->LaunchAndWait(
+        QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("term")}, QStringLiteral("term"));
     const xcb_window_t client = bed->StartTestClient(QStringLiteral("client"));
     ASSERT_TRUE(term && client);
     ASSERT_TRUE(PlaceWindow(term, PlatformRect{100, 100, 700, 500}, kInsertAfterTop));
@@ -246,8 +250,8 @@ TEST_F(SnapshotRestoreTest, ARecordedWindowOnAnotherWorkspaceIsBroughtBackNotSta
     EXPECT_TRUE(recorded(term));
     EXPECT_EQ(CountTitled(QStringLiteral("term")), 1);
     EXPECT_TRUE(bed->WaitUntil([&] {
-        return bed->Cardinals(term, "_NET_WM_DESKTOP").value(0) == current && bed->FrameGeometry(term) == termFrame &&
-               !bed->State(term).hidden;
+        return bed->Cardinals(term, "_NET_WM_DESKTOP").value(0) == current &&
+               bed->FrameGeometry(term) == termFrame && !bed->State(term).hidden;
     }));
     EXPECT_EQ(bed->Cardinals(term, "_NET_WM_DESKTOP").value(0), current);
     EXPECT_EQ(bed->FrameGeometry(term), termFrame);

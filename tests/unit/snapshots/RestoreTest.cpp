@@ -145,7 +145,8 @@ TEST_F(RestoreTest, StatesComeBackOnTheRecordedRectangleWhereTheDesktopOffersThe
         EXPECT_EQ(W(w).rect, (PlatformRect{0, 0, 960, 1040}));
         EXPECT_EQ(W(w).states, c.states & c.offered);
         // Placed first, since a placement leaves every state; then the states.
-        const QStringList calls = desktop.CallsMatching({QStringLiteral("SetWindowPos("), QStringLiteral("SetWindowStates(")});
+        const QStringList calls =
+            desktop.CallsMatching({QStringLiteral("SetWindowPos("), QStringLiteral("SetWindowStates(")});
         ASSERT_FALSE(calls.isEmpty());
         EXPECT_EQ(calls.last(), QStringLiteral("SetWindowStates(0x%1, %2)").arg(w, 0, 16).arg(c.states));
         EXPECT_EQ(snapshot.GetWindows()[0].Restore(kInsertAfterBottom), c.complete);
@@ -156,8 +157,10 @@ TEST_F(RestoreTest, StatesComeBackOnTheRecordedRectangleWhereTheDesktopOffersThe
 TEST_F(RestoreTest, RecordedWindowsOnOtherWorkspacesAreBroughtHereAndOthersThereLeftAlone)
 {
     const WindowHandle term = AddAppWindow(QStringLiteral("xterm"), PlatformRect{10, 20, 610, 420}, kXterm);
-    const WindowHandle clock = AddAppWindow(QStringLiteral("xclock"), PlatformRect{700, 100, 900, 300}, kXclock);
-    const WindowHandle gone = AddAppWindow(QStringLiteral("editor"), PlatformRect{50, 500, 650, 900}, QStringLiteral("/bin/ed"));
+    const WindowHandle clock =
+        AddAppWindow(QStringLiteral("xclock"), PlatformRect{700, 100, 900, 300}, kXclock);
+    const WindowHandle gone =
+        AddAppWindow(QStringLiteral("editor"), PlatformRect{50, 500, 650, 900}, QStringLiteral("/bin/ed"));
     Snapshot snapshot = Record();
     desktop.AddLaunchable(kXterm, FakeWindow{});
     desktop.AddLaunchable(QStringLiteral("/bin/ed"), FakeWindow{});
@@ -166,9 +169,11 @@ TEST_F(RestoreTest, RecordedWindowsOnOtherWorkspacesAreBroughtHereAndOthersThere
     // is open on another workspace), and leaves an unrecorded window on another one.
     desktop.Find(term)->elsewhere = true;
     desktop.RemoveWindow(gone);
-    const WindowHandle editorThere = AddAppWindow(QStringLiteral("editor 2"), PlatformRect{0, 0, 10, 10}, QStringLiteral("/bin/ed"));
+    const WindowHandle editorThere =
+        AddAppWindow(QStringLiteral("editor 2"), PlatformRect{0, 0, 10, 10}, QStringLiteral("/bin/ed"));
     desktop.Find(editorThere)->elsewhere = true;
-    const WindowHandle away = AddAppWindow(QStringLiteral("away"), PlatformRect{5, 5, 300, 300}, QStringLiteral("/bin/away"));
+    const WindowHandle away =
+        AddAppWindow(QStringLiteral("away"), PlatformRect{5, 5, 300, 300}, QStringLiteral("/bin/away"));
     desktop.Find(away)->elsewhere = true;
     Restore(snapshot);
 
@@ -182,7 +187,8 @@ TEST_F(RestoreTest, RecordedWindowsOnOtherWorkspacesAreBroughtHereAndOthersThere
         // Brought here before it is placed.
         const int moved = calls.indexOf(QStringLiteral("MoveToCurrentWorkspace(0x%1)").arg(w, 0, 16));
         EXPECT_GE(moved, 0);
-        EXPECT_LT(moved, calls.indexOf(QRegularExpression(QStringLiteral("SetWindowPos\\(0x%1,.*").arg(w, 0, 16))));
+        EXPECT_LT(moved,
+                  calls.indexOf(QRegularExpression(QStringLiteral("SetWindowPos\\(0x%1,.*").arg(w, 0, 16))));
     }
     EXPECT_EQ(W(term).rect, (PlatformRect{10, 20, 610, 420}));
     EXPECT_EQ(W(editorThere).rect, (PlatformRect{50, 500, 650, 900}));
@@ -195,8 +201,10 @@ TEST_F(RestoreTest, RecordedWindowsOnOtherWorkspacesAreBroughtHereAndOthersThere
 
     // A window of the recorded executable here is adopted before one on another workspace.
     desktop.RemoveWindow(editorThere);
-    const WindowHandle editorHere = AddAppWindow(QStringLiteral("editor 3"), PlatformRect{0, 0, 10, 10}, QStringLiteral("/bin/ed"));
-    const WindowHandle editorAway = AddAppWindow(QStringLiteral("editor 4"), PlatformRect{0, 0, 10, 10}, QStringLiteral("/bin/ed"));
+    const WindowHandle editorHere =
+        AddAppWindow(QStringLiteral("editor 3"), PlatformRect{0, 0, 10, 10}, QStringLiteral("/bin/ed"));
+    const WindowHandle editorAway =
+        AddAppWindow(QStringLiteral("editor 4"), PlatformRect{0, 0, 10, 10}, QStringLiteral("/bin/ed"));
     desktop.Find(editorAway)->elsewhere = true;
     Restore(snapshot);
     EXPECT_EQ(snapshot.GetWindows()[0].GetHwnd(), editorHere);

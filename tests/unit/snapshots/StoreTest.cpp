@@ -202,8 +202,8 @@ class StoreStatesTest : public FakeDesktopTest, public testing::WithParamInterfa
 TEST_P(StoreStatesTest, FollowThePlacementValuesWhereOlderVersionsStopReading)
 {
     const StateCase& c = GetParam();
-    const QString block = QStringLiteral("window\n-1920 0 -960 1040\n0x294\n1\n") + QString::fromLatin1(c.placementLine) +
-                          QStringLiteral("\n/opt/my tools/ed\n");
+    const QString block = QStringLiteral("window\n-1920 0 -960 1040\n0x294\n1\n") +
+                          QString::fromLatin1(c.placementLine) + QStringLiteral("\n/opt/my tools/ed\n");
     Window window = MakeWindow(660, {-1920, 0, -960, 1040}, 1, QStringLiteral("/opt/my tools/ed"));
     window.GetPlacement().rcNormalPosition = PlatformRect{-1800, 40, -1000, 640};
     window.SetStates(c.states);
@@ -212,8 +212,9 @@ TEST_P(StoreStatesTest, FollowThePlacementValuesWhereOlderVersionsStopReading)
     }
 
     Snapshot snapshot;
-    SnapshotsSerializer::ParseSnapshot(block + QStringLiteral("window\n1 2 3 4\n0x295\n2\n0 44 -1 -1 -1 -1 1 2 3 4 2\n/bin/x\nend"),
-                                       snapshot);
+    SnapshotsSerializer::ParseSnapshot(
+        block + QStringLiteral("window\n1 2 3 4\n0x295\n2\n0 44 -1 -1 -1 -1 1 2 3 4 2\n/bin/x\nend"),
+        snapshot);
     ASSERT_EQ(snapshot.WindowCount(), 2);
     const Window& read = snapshot.GetWindows()[0];
     EXPECT_EQ(read.GetStates(), c.states);
