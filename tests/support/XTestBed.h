@@ -79,12 +79,20 @@ public:
     bool Supports(const char* atom);
     /// Whether a compositing manager runs (owns `_NET_WM_CM_S0`).
     bool HasCompositor();
+    /// Whether a tray host owns the system tray selection of the screen.
+    bool HasSystemTray();
     /// Whether the window manager places windows by the RandR monitors the test bed sets up (some see
     /// only the one Xvfb output, so they keep windows on the first monitor).
     bool FollowsMonitors() const;
     /// The room the window manager's own panels (a task bar, a tool bar) leave on `monitor`: its
     /// published work area as it stood once it was ready, before any dock, within the monitor.
     QRect PanelFreeArea(int monitor) const;
+    /// Whether the window manager's work area, as it stood once it was ready, meets `monitor`. One
+    /// that misses it keeps windows off it (xfwm4 uses only monitors with an output, and Xvfb's
+    /// second monitor has none).
+    bool WorkAreaMeets(int monitor) const;
+    /// The window manager's work area (`_NET_WORKAREA` of the first desktop) as it stands now.
+    QRect WorkArea();
     /// How long starting the window manager took, until it managed a window (milliseconds).
     qint64 WindowManagerStartMs() const { return wmStartMs; }
 
@@ -158,6 +166,13 @@ public:
     void Activate(xcb_window_t client);
     /// Asks the window manager to maximise (true) or restore (false) a window.
     void SetMaximized(xcb_window_t client, bool maximized);
+    /// Asks the window manager to add (true) or remove (false) one `_NET_WM_STATE` atom, as a pager does.
+    void SetState(xcb_window_t client, const char* state, bool on);
+    /// Asks the window manager, as a pager does, to show a client on workspace `desktop`
+    /// (0xFFFFFFFF: on all of them).
+    void SetDesktop(xcb_window_t client, quint32 desktop);
+    /// Asks the window manager for at least `count` workspaces; false when it keeps fewer.
+    bool EnsureDesktops(quint32 count);
     /// Sets a client's title (`_NET_WM_NAME` and `WM_NAME`).
     void SetTitle(xcb_window_t client, const QString& title);
     /// Runs xdotool with `args` (real input through XTEST) to its end; true when it succeeded.

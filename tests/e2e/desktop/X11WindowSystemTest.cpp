@@ -253,7 +253,9 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
 
     // Mutter ignores both the state message and the mapping of a minimised client: it brings back
     // only what it activates, so there the window leaving the minimised state takes the focus.
-    const bool activatesToUnminimise = bed->WindowManager() == QLatin1String("mutter");
+    // Fluxbox focuses a window it brings back, as it focuses a new one.
+    const bool activatesToUnminimise =
+        bed->WindowManager() == QLatin1String("mutter") || bed->WindowManager() == QLatin1String("fluxbox");
     struct Step
     {
         quint32 command, state;
@@ -301,12 +303,13 @@ TEST_F(X11DesktopTest, HalfMaximisedFullscreenAndShadedWindowsLeaveTheirStateToB
     struct Case
     {
         const char* first;
+        quint32 bit; // as the window system reports it
     };
     const Case cases[] = {
-        {"_NET_WM_STATE_MAXIMIZED_VERT"},
-        {"_NET_WM_STATE_MAXIMIZED_HORZ"},
-        {"_NET_WM_STATE_FULLSCREEN"},
-        {"_NET_WM_STATE_SHADED"},
+        {"_NET_WM_STATE_MAXIMIZED_VERT", kStateMaximizedVert},
+        {"_NET_WM_STATE_MAXIMIZED_HORZ", kStateMaximizedHorz},
+        {"_NET_WM_STATE_FULLSCREEN", kStateFullscreen},
+        {"_NET_WM_STATE_SHADED", kStateShaded},
     };
     const PlatformRect target{200, 150, 900, 650};
     for (const Case& c : cases) {
@@ -325,8 +328,11 @@ TEST_F(X11DesktopTest, HalfMaximisedFullscreenAndShadedWindowsLeaveTheirStateToB
             continue;
         }
         EXPECT_EQ(Window(w).GetShowState(), kShowNormal);
+        EXPECT_EQ(Window(w).GetStates(), c.bit);
+        EXPECT_EQ(desktop->DescribeWindows({w}).value(0).states, c.bit);
         EXPECT_TRUE(PlaceWindow(w, target, kInsertAfterTop));
         EXPECT_FALSE(bed->Cardinals(w, "_NET_WM_STATE").contains(state));
+        EXPECT_EQ(desktop->WindowStates(w), 0u);
         EXPECT_EQ(bed->FrameGeometry(w), QRect(200, 150, 700, 500));
         EXPECT_EQ(Rect(w), target);
     }
@@ -366,6 +372,15 @@ TEST_F(X11DesktopTest, OnlyTheCurrentWorkspacesAndStickyWindowsAreManaged)
     EXPECT_TRUE(described[0].visible);
     EXPECT_FALSE(described[1].visible);
     EXPECT_TRUE(described[2].visible);
+    // Only the window of the other workspace is there, and it can be fetched.
+    for (int i = 0; i < described.size(); ++i) {
+        EXPECT_EQ(described[i].elsewhere, i == 1);
+        EXPECT_EQ(desktop->IsOnOtherWorkspace(described[i].handle), i == 1);
+    }
+    EXPECT_TRUE(desktop->MoveToCurrentWorkspace(away));
+    EXPECT_EQ(bed->Cardinals(away, "_NET_WM_DESKTOP").value(0), current);
+    EXPECT_TRUE(desktop->IsWindowVisible(away));
+    EXPECT_EQ(bed->Cardinals(sticky, "_NET_WM_DESKTOP").value(0), kAll);
 }
 
 TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
@@ -523,14 +538,22 @@ TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
     const QRect free0 = bed->PanelFreeArea(0), free1 = bed->PanelFreeArea(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "edge " << c.edge << ", monitor " << c.monitor);
-        const QRect available0 = c.available0 & PanelFreeBesideDock(*bed, 0, c.edge, c.monitor),
-                    available1 = c.available1 & PanelFreeBesideDock(*bed, 1, c.edge, c.monitor);
+        QRect available0 = c.available0 & PanelFreeBesideDock(*bed, 0, c.edge, c.monitor);
+        const QRect available1 = c.available1 & PanelFreeBesideDock(*bed, 1, c.edge, c.monitor);
+        // A window manager may keep windows from more than the strut says: xfwm4 measures a strut on
+        // an inner edge from its monitor's own edge (1920 - 1312 on the first), maximises windows
+        // within the rest and publishes that as its work area, which covers the first monitor only.
+        const auto reserved0 = [&] {
+            const QRect published = bed->WorkArea();
+            return whole0.contains(published) ? available0 & published : available0;
+        };
         qint64 pid = 0;
         const xcb_window_t dock = bed->StartDock(c.edge, c.monitor, 32, &pid);
         ASSERT_NE(dock, 0u);
         // The window manager's notices of the dock may still be on their way: wait for them.
-        bed->WaitUntil([&] { return desktop->Screens().value(0).available == available0 &&
+        bed->WaitUntil([&] { return desktop->Screens().value(0).available == reserved0() &&
                                     desktop->Screens().value(1).available == available1; }, 3000);
+        available0 = reserved0();
         const QVector<ScreenInfo> screens = desktop->Screens();
         ASSERT_EQ(screens.size(), 2);
         EXPECT_EQ(screens[0].geometry, whole0);
@@ -876,7 +899,11 @@ TEST_F(X11DesktopTest, AServerWithoutOptionalExtensionsStillServes)
 // The tray host is followed: its end and the start of a new one are reported.
 TEST_F(X11DesktopTest, TheSystemTrayIsFollowed)
 {
-    EXPECT_FALSE(desktop->HasSystemTray()); // no tray host on this desktop
+    // Some window managers' panels host a tray of their own (icewm's task bar, fluxbox's tool bar).
+    const bool panelTray = bed->HasSystemTray();
+    EXPECT_EQ(desktop->HasSystemTray(), panelTray);
+    if (panelTray)
+        GTEST_SKIP() << "the window manager's panel hosts the tray: a host the test can end cannot take its place";
     XTestBed::Options options;
     options.dock = true; // trayer
     StartDesktop(options);
