@@ -91,7 +91,16 @@ struct WindowManagerEntry
     bool followsMonitors = true; // places windows by the RandR monitors, not only by the outputs
     QStringList environment;     // "NAME=value" for its process only
     bool panel = false;          // draws a panel of its own (task bar, tool bar) a moment after it is ready
+    QByteArray config;           // when set: written to a file in the session, whose path ends the arguments
 };
+
+// i3 without key bindings (they would take keys the tests press), without a bar (it would hold the
+// tray and take room the tests do not expect), without focus following the pointer or the pointer
+// following the focus (tests move the pointer and activate windows themselves).
+const char kI3Config[] = "font pango:DejaVu Sans 8\n"
+                         "focus_follows_mouse no\n"
+                         "mouse_warping none\n"
+                         "focus_on_window_activation focus\n";
 
 const QVector<WindowManagerEntry>& KnownWindowManagers()
 {
@@ -106,6 +115,7 @@ const QVector<WindowManagerEntry>& KnownWindowManagers()
         {"marco", "marco", {"--replace"}, true, false, true, {}},
         {"icewm", "icewm", {}, false, false, true, {}, true},
         {"fluxbox", "fluxbox", {}, false, false, true, {}, true},
+        {"i3", "i3", {"-c"}, false, false, true, {}, false, kI3Config},
     };
     return entries;
 }
@@ -360,8 +370,17 @@ bool XTestBed::StartWindowManager(QString* error)
             return false;
         environment << QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + busAddress;
     }
+    QStringList args = entry->args;
+    if (!entry->config.isEmpty()) {
+        QFile config(session->filePath(QStringLiteral("wm.config")));
+        if (!config.open(QIODevice::WriteOnly) || config.write(entry->config) != entry->config.size()) {
+            *error = QStringLiteral("cannot write the configuration of %1").arg(wmName);
+            return false;
+        }
+        args << config.fileName();
+    }
     const QString log = session->filePath(QStringLiteral("wm.log"));
-    const qint64 pid = Spawn(entry->program, entry->args, environment, log);
+    const qint64 pid = Spawn(entry->program, args, environment, log);
     if (!pid) {
         *error = QStringLiteral("cannot start %1 (is it installed?)").arg(entry->program);
         return false;
@@ -620,8 +639,11 @@ bool XTestBed::IsDocked(xcb_window_t dock)
 bool XTestBed::IsManaged(xcb_window_t client)
 {
     // Openbox publishes the stacking list and the frame extents before it has placed and mapped the
-    // frame, and the client list only at the end.
-    if (!Cardinals(root, "_NET_CLIENT_LIST").contains(client) || Cardinals(client, "_NET_FRAME_EXTENTS").size() != 4)
+    // frame, and the client list only at the end. Without frame extents (i3), the frame it was
+    // reparented into shows that it was taken on.
+    if (!Cardinals(root, "_NET_CLIENT_LIST").contains(client))
+        return false;
+    if (Supports("_NET_FRAME_EXTENTS") ? Cardinals(client, "_NET_FRAME_EXTENTS").size() != 4 : TopLevelOf(client) == client)
         return false;
     Reply<xcb_get_window_attributes_reply_t> a(
         xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, client), nullptr));

@@ -24,6 +24,16 @@ WindowHandle TargetWindow(const QString& text, const QString& usage, int& rc)
     return window;
 }
 
+/// Whether the window manager tiles the windows, which the commands then leave to it: they fail
+/// with `rc` set, as the running program's do.
+bool LeftToWindowManager(int& rc)
+{
+    if (!WindowSystem::Current().TilesWindows())
+        return false;
+    rc = CtlFail(QStringLiteral("the window manager tiles the windows here: placing them is its job"));
+    return true;
+}
+
 /// Success when the window is still there after the command acted on it.
 int StillThere(WindowHandle handle)
 {
@@ -40,7 +50,7 @@ int Move(const QStringList& args)
         return CtlUsage(QStringLiteral("\"%1\" is no position; try: brivanectl help move").arg(args[1]), usage);
     int rc = kCtlSuccess;
     const WindowHandle window = TargetWindow(args[0], usage, rc);
-    if (window == 0)
+    if (window == 0 || LeftToWindowManager(rc))
         return rc;
     if (ProgramOnBus()) {
         QVariantList answer;
@@ -62,7 +72,7 @@ int NextScreen(const QStringList& args)
         return CtlUsage(QStringLiteral("expected one window"), usage);
     int rc = kCtlSuccess;
     const WindowHandle window = TargetWindow(args[0], usage, rc);
-    if (window == 0)
+    if (window == 0 || LeftToWindowManager(rc))
         return rc;
     if (WindowSystem::Current().Screens().size() < 2)
         return CtlFail(QStringLiteral("there is no other screen"));
@@ -84,6 +94,8 @@ int Arrange(const QStringList& args)
         return CtlUsage(QStringLiteral("arrange takes no arguments"), QStringLiteral("arrange"));
     if (WindowSystem::Current().Screens().isEmpty())
         return CtlFail(QStringLiteral("no screen to arrange the windows on"));
+    if (int rc = kCtlSuccess; LeftToWindowManager(rc))
+        return rc;
     if (ProgramOnBus()) {
         QVariantList answer;
         int rc = kCtlSuccess;

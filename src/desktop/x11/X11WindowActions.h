@@ -36,6 +36,9 @@ public:
     bool ChangeStates(xcb_window_t window, bool on, const QVector<xcb_atom_t>& states);
     /// Activates and raises the window.
     bool BringToFront(xcb_window_t window);
+    /// Whether the window manager lays out the windows itself: it advertises neither that a window
+    /// may be moved nor that it may be maximised, as every stacking window manager does.
+    bool WindowManagerTiles();
 
     /// Selects the window's structure and property changes on this connection (once).
     void Follow(xcb_window_t window);
