@@ -91,13 +91,16 @@ struct WindowManagerEntry
     bool followsMonitors = true; // places windows by the RandR monitors, not only by the outputs
     QStringList environment;     // "NAME=value" for its process only
     bool panel = false;          // draws a panel of its own (task bar, tool bar) a moment after it is ready
-    QByteArray config;           // when set: written to a file in the session, whose path ends the arguments
+    QByteArray config = {};      // when set: written to a file in the session, whose path ends the arguments
+    bool tiling = false;         // lays out every window itself and keeps it in its tile
 };
 
 // i3 without key bindings (they would take keys the tests press), without a bar (it would hold the
 // tray and take room the tests do not expect), without focus following the pointer or the pointer
-// following the focus (tests move the pointer and activate windows themselves).
-const char kI3Config[] = "font pango:DejaVu Sans 8\n"
+// following the focus (tests move the pointer and activate windows themselves). The first line
+// names the format: without it i3 takes the file for an old one and shows a bar that says so.
+const char kI3Config[] = "# i3 config file (v4)\n"
+                         "font pango:DejaVu Sans 8\n"
                          "focus_follows_mouse no\n"
                          "mouse_warping none\n"
                          "focus_on_window_activation focus\n";
@@ -115,7 +118,7 @@ const QVector<WindowManagerEntry>& KnownWindowManagers()
         {"marco", "marco", {"--replace"}, true, false, true, {}},
         {"icewm", "icewm", {}, false, false, true, {}, true},
         {"fluxbox", "fluxbox", {}, false, false, true, {}, true},
-        {"i3", "i3", {"-c"}, false, false, true, {}, false, kI3Config},
+        {"i3", "i3", {"-c"}, false, false, true, {}, false, kI3Config, true},
     };
     return entries;
 }
@@ -139,7 +142,12 @@ QStringList XTestBed::WindowManagers()
 
 XTestBed::XTestBed() : XTestBed(Options()) {}
 
-XTestBed::XTestBed(const Options& o) : options(o) {}
+XTestBed::XTestBed(const Options& o) : options(o)
+{
+    wmName = options.windowManager;
+    if (wmName.isEmpty())
+        wmName = qEnvironmentVariable("BRIVANE_TEST_WM", QStringLiteral("openbox"));
+}
 
 XTestBed::~XTestBed()
 {
@@ -352,9 +360,6 @@ bool XTestBed::StartSessionBus(QString* error)
 
 bool XTestBed::StartWindowManager(QString* error)
 {
-    wmName = options.windowManager;
-    if (wmName.isEmpty())
-        wmName = qEnvironmentVariable("BRIVANE_TEST_WM", QStringLiteral("openbox"));
     const WindowManagerEntry* entry = FindWindowManager(wmName);
     if (!entry) {
         *error = QStringLiteral("unknown window manager \"%1\" (known: %2)").arg(wmName, WindowManagers().join(", "));
@@ -422,6 +427,12 @@ bool XTestBed::FollowsMonitors() const
 {
     const WindowManagerEntry* entry = FindWindowManager(wmName);
     return entry && entry->followsMonitors;
+}
+
+bool XTestBed::Tiles() const
+{
+    const WindowManagerEntry* entry = FindWindowManager(wmName);
+    return entry && entry->tiling;
 }
 
 bool XTestBed::Supports(const char* atom)

@@ -24,16 +24,6 @@ WindowHandle TargetWindow(const QString& text, const QString& usage, int& rc)
     return window;
 }
 
-/// Whether the window manager tiles the windows, which the commands then leave to it: they fail
-/// with `rc` set, as the running program's do.
-bool LeftToWindowManager(int& rc)
-{
-    if (!WindowSystem::Current().TilesWindows())
-        return false;
-    rc = CtlFail(QStringLiteral("the window manager tiles the windows here: placing them is its job"));
-    return true;
-}
-
 /// Success when the window is still there after the command acted on it.
 int StillThere(WindowHandle handle)
 {
@@ -50,7 +40,7 @@ int Move(const QStringList& args)
         return CtlUsage(QStringLiteral("\"%1\" is no position; try: brivanectl help move").arg(args[1]), usage);
     int rc = kCtlSuccess;
     const WindowHandle window = TargetWindow(args[0], usage, rc);
-    if (window == 0 || LeftToWindowManager(rc))
+    if (window == 0)
         return rc;
     if (ProgramOnBus()) {
         QVariantList answer;
@@ -58,6 +48,8 @@ int Move(const QStringList& args)
             return rc;
         return StillThere(window);
     }
+    if (LeftToWindowManager(rc))
+        return rc;
     // A fresh Model has no cycle yet: the window gets the first cell of the position.
     Model model;
     model.OnForegroundChanged(window);
@@ -72,7 +64,7 @@ int NextScreen(const QStringList& args)
         return CtlUsage(QStringLiteral("expected one window"), usage);
     int rc = kCtlSuccess;
     const WindowHandle window = TargetWindow(args[0], usage, rc);
-    if (window == 0 || LeftToWindowManager(rc))
+    if (window == 0)
         return rc;
     if (WindowSystem::Current().Screens().size() < 2)
         return CtlFail(QStringLiteral("there is no other screen"));
@@ -82,6 +74,8 @@ int NextScreen(const QStringList& args)
             return rc;
         return StillThere(window);
     }
+    if (LeftToWindowManager(rc))
+        return rc;
     Model model;
     model.OnForegroundChanged(window);
     model.ChangeScreen();
@@ -94,14 +88,14 @@ int Arrange(const QStringList& args)
         return CtlUsage(QStringLiteral("arrange takes no arguments"), QStringLiteral("arrange"));
     if (WindowSystem::Current().Screens().isEmpty())
         return CtlFail(QStringLiteral("no screen to arrange the windows on"));
-    if (int rc = kCtlSuccess; LeftToWindowManager(rc))
-        return rc;
     if (ProgramOnBus()) {
         QVariantList answer;
         int rc = kCtlSuccess;
         CallProgram(QStringLiteral("Arrange"), {}, answer, rc);
         return rc;
     }
+    if (int rc = kCtlSuccess; LeftToWindowManager(rc))
+        return rc;
     // The program keeps a snapshot to return to; a one-shot command has nowhere to keep it, so it
     // tiles the current windows directly, leaving the running program's own windows where they are
     // as its own arrange button does.

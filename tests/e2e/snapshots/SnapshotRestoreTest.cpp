@@ -35,6 +35,7 @@ protected:
 
 TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     const xcb_window_t term = bed->LaunchAndWait(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("term")},
                                                 QStringLiteral("term"));
     const xcb_window_t client = bed->StartTestClient(QStringLiteral("client"));
