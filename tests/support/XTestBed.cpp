@@ -647,6 +647,11 @@ bool XTestBed::IsDocked(xcb_window_t dock)
     return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+bool XTestBed::IsForgotten(xcb_window_t client)
+{
+    return !StackingTopFirst().contains(client) && !Cardinals(root, "_NET_CLIENT_LIST").contains(client);
+}
+
 bool XTestBed::IsManaged(xcb_window_t client)
 {
     // Openbox publishes the stacking list and the frame extents before it has placed and mapped the

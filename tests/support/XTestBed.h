@@ -137,6 +137,11 @@ public:
     bool IsManaged(xcb_window_t client);
     /// Whether a dock is in the client list and shown (docks may have no frame extents).
     bool IsDocked(xcb_window_t dock);
+    /// Whether the window manager has let go of a (killed) client: out of the stacking list and the
+    /// client list. Wait for this before starting the next client: the server hands the next client
+    /// the killed one's window ids, and a window manager still letting go (openbox puts the old
+    /// geometry back between the two lists) would act on the new window.
+    bool IsForgotten(xcb_window_t client);
     /// `_NET_WM_NAME`, else `WM_NAME`, of a window.
     QString Title(xcb_window_t window);
     /// The window manager's frame of a client in root coordinates (the decorated outer rectangle, as

@@ -554,7 +554,7 @@ TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
         EXPECT_EQ(screens[0].available, available0);
         EXPECT_EQ(screens[1].available, available1);
         bed->Kill(pid);
-        ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
+        ASSERT_TRUE(bed->WaitUntil([&] { return bed->IsForgotten(dock); }));
     }
     bed->WaitUntil([&] { return desktop->Screens().value(0).available == free0 &&
                                 desktop->Screens().value(1).available == free1; }, 3000);
@@ -623,7 +623,7 @@ TEST_F(X11DesktopTest, TheWorkAreaIsWhereTheWindowManagerMaximisesAWindow)
         EXPECT_EQ(desktop->Screens().value(0).available, covered());
         EXPECT_NE(desktop->Screens().value(0).available, bed->PanelFreeArea(0));
         bed->Kill(pid);
-        ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
+        ASSERT_TRUE(bed->WaitUntil([&] { return bed->IsForgotten(dock); }));
     }
 }
 
@@ -712,7 +712,7 @@ TEST_F(X11DesktopTest, ScreensFollowADockThatChangesItsStrut)
     EXPECT_EQ(desktop->Screens().value(0).available, QRect(0, 0, 1920, 980) & whole0);
     EXPECT_EQ(desktop->Screens().value(1).available, whole1);
     bed->Kill(pid);
-    ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->IsForgotten(dock); }));
     bed->WaitUntil([&] { return desktop->Screens().value(0).available == whole0; }, 3000);
     EXPECT_EQ(desktop->Screens().value(0).available, whole0);
 }

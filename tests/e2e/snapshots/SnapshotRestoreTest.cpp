@@ -76,6 +76,8 @@ TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
     PlaceWindow(term, PlatformRect{700, 500, 1100, 800}, kInsertAfterTop);
     MinimizeWindow(client);
     bed->Kill(clockPid);
+    // The next client may get the killed one's window ids: let the window manager finish first.
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->IsForgotten(clock); }));
     // A window that takes the focus: KWin minimises no other kind (xeyes, say).
     const xcb_window_t eyes = bed->StartTestClient(QStringLiteral("eyes"));
     ASSERT_TRUE(eyes);
