@@ -112,7 +112,7 @@ TEST_F(TilingWindowManager, TheProgramFloatsLeavesTheTilesAloneAndItsSnapshotsSt
     ASSERT_EQ(taken.code, 0) << taken.err.toStdString();
     const QString index = taken.out.section(QLatin1Char(' '), 0, 0);
     bed.Kill(clockPid);
-    ASSERT_TRUE(bed.WaitUntil([&] { return !bed.FindWindow(QStringLiteral("xclock")); }));
+    ASSERT_TRUE(bed.WaitUntil([&] { return bed.IsForgotten(clock); }));
     const Result restored = Ctl({"snapshot", "restore", index});
     ASSERT_EQ(restored.code, 0) << restored.err.toStdString();
     EXPECT_TRUE(restored.out.startsWith(QLatin1String("placed 0, started 1, minimized 0"))) << restored.out.toStdString();
