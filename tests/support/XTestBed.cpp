@@ -187,6 +187,11 @@ bool XTestBed::Start(QString* error)
     }
     if (!StartServer(&e))
         return false;
+    if (options.sessionBus) {
+        if (!StartSessionBus(&e))
+            return false;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress.toLatin1());
+    }
     if (options.twoMonitors && !SetUpMonitors(&e))
         return false;
     if (!StartWindowManager(&e))
@@ -370,8 +375,8 @@ bool XTestBed::StartWindowManager(QString* error)
     // Its settings and caches stay in the private session; a bus of its own when it wants one.
     QStringList environment = entry->environment;
     environment << QStringLiteral("HOME=") + session->path();
-    if (entry->sessionBus) {
-        if (!StartSessionBus(error))
+    if (entry->sessionBus || !busAddress.isEmpty()) {
+        if (busAddress.isEmpty() && !StartSessionBus(error))
             return false;
         environment << QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + busAddress;
     }

@@ -41,6 +41,9 @@ public:
         bool withoutOptionalExtensions = false;
         /// One of `WindowManagers()`; empty: the environment's BRIVANE_TEST_WM, else openbox.
         QString windowManager;
+        /// A private session bus for this process and its children (DBUS_SESSION_BUS_ADDRESS), which
+        /// the window manager shares.
+        bool sessionBus = false;
     };
 
     /// Frame state of a managed window as the window manager published it.

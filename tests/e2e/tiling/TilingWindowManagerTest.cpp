@@ -5,8 +5,6 @@
 #include "RunningBrivane.h"
 #include "XTestBed.h"
 
-#include <QProcess>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +24,8 @@ protected:
     {
         XTestBed::Options options;
         options.windowManager = QStringLiteral("i3");
+        // brivanectl's commands go to the running program on the bus and come back with its answer.
+        options.sessionBus = true;
         return options;
     }
 
@@ -33,18 +33,6 @@ protected:
     {
         QString error;
         ASSERT_TRUE(bed.Start(&error)) << error.toStdString();
-        // A bus of this test's own, which the program and brivanectl inherit: brivanectl's commands
-        // then go to the running program and come back with its answer.
-        bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-        ASSERT_TRUE(bus.waitForStarted(20000)) << "dbus-daemon: " << bus.errorString().toStdString();
-        while (!bus.canReadLine())
-            ASSERT_TRUE(bus.waitForReadyRead(20000)) << "dbus-daemon printed no address";
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.readLine().trimmed());
-    }
-    void TearDown() override
-    {
-        bus.terminate();
-        bus.waitForFinished(5000);
     }
 
     Result Ctl(const QStringList& args)
@@ -73,7 +61,6 @@ protected:
 
     XTestBed bed;
     RunningBrivane program;
-    QProcess bus;
 };
 
 TEST_F(TilingWindowManager, TheProgramFloatsLeavesTheTilesAloneAndItsSnapshotsStartClosedApplications)
