@@ -171,6 +171,13 @@ public:
     void Activate(xcb_window_t client);
     /// Asks the window manager to maximise (true) or restore (false) a window.
     void SetMaximized(xcb_window_t client, bool maximized);
+    /// Asks the window manager to add (true) or remove (false) one `_NET_WM_STATE` atom, as a pager does.
+    void SetState(xcb_window_t client, const char* state, bool on);
+    /// Asks the window manager, as a pager does, to show a client on workspace `desktop`
+    /// (0xFFFFFFFF: on all of them).
+    void SetDesktop(xcb_window_t client, quint32 desktop);
+    /// Asks the window manager for at least `count` workspaces; false when it keeps fewer.
+    bool EnsureDesktops(quint32 count);
     /// Sets a client's title (`_NET_WM_NAME` and `WM_NAME`).
     void SetTitle(xcb_window_t client, const QString& title);
     /// Runs xdotool with `args` (real input through XTEST) to its end; true when it succeeded.

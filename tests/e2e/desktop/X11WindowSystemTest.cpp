@@ -315,12 +315,13 @@ TEST_F(X11DesktopTest, HalfMaximisedFullscreenAndShadedWindowsLeaveTheirStateToB
     struct Case
     {
         const char* first;
+        quint32 bit; // as the window system reports it
     };
     const Case cases[] = {
-        {"_NET_WM_STATE_MAXIMIZED_VERT"},
-        {"_NET_WM_STATE_MAXIMIZED_HORZ"},
-        {"_NET_WM_STATE_FULLSCREEN"},
-        {"_NET_WM_STATE_SHADED"},
+        {"_NET_WM_STATE_MAXIMIZED_VERT", kStateMaximizedVert},
+        {"_NET_WM_STATE_MAXIMIZED_HORZ", kStateMaximizedHorz},
+        {"_NET_WM_STATE_FULLSCREEN", kStateFullscreen},
+        {"_NET_WM_STATE_SHADED", kStateShaded},
     };
     const PlatformRect target{200, 150, 900, 650};
     for (const Case& c : cases) {
@@ -339,8 +340,11 @@ TEST_F(X11DesktopTest, HalfMaximisedFullscreenAndShadedWindowsLeaveTheirStateToB
             continue;
         }
         EXPECT_EQ(Window(w).GetShowState(), kShowNormal);
+        EXPECT_EQ(Window(w).GetStates(), c.bit);
+        EXPECT_EQ(desktop->DescribeWindows({w}).value(0).states, c.bit);
         EXPECT_TRUE(PlaceWindow(w, target, kInsertAfterTop));
         EXPECT_FALSE(bed->Cardinals(w, "_NET_WM_STATE").contains(state));
+        EXPECT_EQ(desktop->WindowStates(w), 0u);
         EXPECT_EQ(bed->FrameGeometry(w), QRect(200, 150, 700, 500));
         EXPECT_EQ(Rect(w), target);
     }
@@ -380,6 +384,15 @@ TEST_F(X11DesktopTest, OnlyTheCurrentWorkspacesAndStickyWindowsAreManaged)
     EXPECT_TRUE(described[0].visible);
     EXPECT_FALSE(described[1].visible);
     EXPECT_TRUE(described[2].visible);
+    // Only the window of the other workspace is there, and it can be fetched.
+    for (int i = 0; i < described.size(); ++i) {
+        EXPECT_EQ(described[i].elsewhere, i == 1);
+        EXPECT_EQ(desktop->IsOnOtherWorkspace(described[i].handle), i == 1);
+    }
+    EXPECT_TRUE(desktop->MoveToCurrentWorkspace(away));
+    EXPECT_EQ(bed->Cardinals(away, "_NET_WM_DESKTOP").value(0), current);
+    EXPECT_TRUE(desktop->IsWindowVisible(away));
+    EXPECT_EQ(bed->Cardinals(sticky, "_NET_WM_DESKTOP").value(0), kAll);
 }
 
 TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
