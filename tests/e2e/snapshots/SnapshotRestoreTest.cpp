@@ -126,6 +126,7 @@ TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
 
 TEST_F(SnapshotRestoreTest, HalfMaximisedFullscreenAndShadedWindowsComeBackInTheirState)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     struct Case
     {
         const char* state;
