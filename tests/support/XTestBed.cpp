@@ -117,7 +117,18 @@ const QVector<WindowManagerEntry>& KnownWindowManagers()
         {"xfwm4-compositor", "xfwm4", {"--compositor=on"}, true, true, false, {}},
         {"marco", "marco", {"--replace"}, true, false, true, {}},
         {"icewm", "icewm", {}, false, false, true, {}, true},
-        {"fluxbox", "fluxbox", {}, false, false, true, {}, true},
+        // Its default style sets a wallpaper through a helper that, lacking an image viewer, shows an
+        // error window which takes the focus and a place in the client list: an overlay in its
+        // private home turns the wallpaper off. Its auto-raise lifts the focused window again a
+        // moment after a move, a timer that tests of restacking would race: turned off as well. And
+        // it takes two presses anywhere on a title bar within its double-click interval for a double
+        // click, which shades the window: the tests' drags follow one another faster than a person's.
+        {"fluxbox", "sh",
+         {"-c", "mkdir -p \"$HOME/.fluxbox\" && echo 'background: none' > \"$HOME/.fluxbox/overlay\" && "
+                "{ cat /etc/X11/fluxbox/init; echo; echo 'session.screen0.autoRaise: false'; "
+                "echo 'session.doubleClickInterval: 0'; } > \"$HOME/.fluxbox/init\" && "
+                "exec fluxbox"},
+         false, false, true, {}, true},
         {"i3", "i3", {"-c"}, false, false, true, {}, false, kI3Config, true},
     };
     return entries;
@@ -416,8 +427,7 @@ bool XTestBed::StartWindowManager(QString* error)
         return false;
     }
     wmStartMs = clock.elapsed();
-    const QVector<quint32> area = Cardinals(root, "_NET_WORKAREA");
-    wmWorkArea = area.size() >= 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
+    wmWorkArea = WorkArea();
     return true;
 }
 
@@ -426,6 +436,17 @@ QRect XTestBed::PanelFreeArea(int monitor) const
     // A work area that misses the monitor says nothing of it (xfwm4 sees only the first output).
     const QRect m = Monitors().value(monitor);
     return wmWorkArea.intersects(m) ? m & wmWorkArea : m;
+}
+
+bool XTestBed::WorkAreaMeets(int monitor) const
+{
+    return wmWorkArea.isNull() || wmWorkArea.intersects(Monitors().value(monitor));
+}
+
+QRect XTestBed::WorkArea()
+{
+    const QVector<quint32> area = Cardinals(root, "_NET_WORKAREA");
+    return area.size() >= 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
 }
 
 bool XTestBed::FollowsMonitors() const
@@ -449,6 +470,13 @@ bool XTestBed::HasCompositor()
 {
     Reply<xcb_get_selection_owner_reply_t> r(xcb_get_selection_owner_reply(
         connection, xcb_get_selection_owner(connection, Atom("_NET_WM_CM_S0")), nullptr));
+    return r && r->owner != XCB_WINDOW_NONE;
+}
+
+bool XTestBed::HasSystemTray()
+{
+    Reply<xcb_get_selection_owner_reply_t> r(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, Atom("_NET_SYSTEM_TRAY_S0")), nullptr));
     return r && r->owner != XCB_WINDOW_NONE;
 }
 

@@ -92,12 +92,20 @@ public:
     /// its tile whatever the client or another program asks, so there is no placement to check.
     /// Known before `Start`.
     bool Tiles() const;
+    /// Whether a tray host owns the system tray selection of the screen.
+    bool HasSystemTray();
     /// Whether the window manager places windows by the RandR monitors the test bed sets up (some see
     /// only the one Xvfb output, so they keep windows on the first monitor).
     bool FollowsMonitors() const;
     /// The room the window manager's own panels (a task bar, a tool bar) leave on `monitor`: its
     /// published work area as it stood once it was ready, before any dock, within the monitor.
     QRect PanelFreeArea(int monitor) const;
+    /// Whether the window manager's work area, as it stood once it was ready, meets `monitor`. One
+    /// that misses it keeps windows off it (xfwm4 uses only monitors with an output, and Xvfb's
+    /// second monitor has none).
+    bool WorkAreaMeets(int monitor) const;
+    /// The window manager's work area (`_NET_WORKAREA` of the first desktop) as it stands now.
+    QRect WorkArea();
     /// How long starting the window manager took, until it managed a window (milliseconds).
     qint64 WindowManagerStartMs() const { return wmStartMs; }
 

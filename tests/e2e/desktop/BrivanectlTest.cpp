@@ -62,8 +62,14 @@ TEST_F(BrivanectlTest, CommandsActBeforeTheyReturn)
     EXPECT_FALSE(bed.State(w).hidden);
     EXPECT_EQ(bed.FrameGeometry(w), QRect(200, 150, 800, 600));
 
+    // The work area leaves the window manager's own panel (a task bar, a tool bar) its room.
+    const QRect free = bed.PanelFreeArea(0);
     ASSERT_EQ(Ctl({"screens"}, &out), 0);
-    EXPECT_EQ(out, QStringLiteral("0 0 0 1920 1080 0 0 1920 1080\n"));
+    EXPECT_EQ(out, QStringLiteral("0 0 0 1920 1080 %1 %2 %3 %4\n")
+                       .arg(free.x())
+                       .arg(free.y())
+                       .arg(free.width())
+                       .arg(free.height()));
 }
 
 TEST_F(BrivanectlTest, ExitCodes)

@@ -266,7 +266,9 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
 
     // Mutter ignores both the state message and the mapping of a minimised client: it brings back
     // only what it activates, so there the window leaving the minimised state takes the focus.
-    const bool activatesToUnminimise = bed->WindowManager() == QLatin1String("mutter");
+    // Fluxbox focuses a window it brings back, as it focuses a new one.
+    const bool activatesToUnminimise =
+        bed->WindowManager() == QLatin1String("mutter") || bed->WindowManager() == QLatin1String("fluxbox");
     struct Step
     {
         quint32 command, state;
@@ -552,14 +554,22 @@ TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
     const QRect free0 = bed->PanelFreeArea(0), free1 = bed->PanelFreeArea(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "edge " << c.edge << ", monitor " << c.monitor);
-        const QRect available0 = c.available0 & PanelFreeBesideDock(*bed, 0, c.edge, c.monitor),
-                    available1 = c.available1 & PanelFreeBesideDock(*bed, 1, c.edge, c.monitor);
+        QRect available0 = c.available0 & PanelFreeBesideDock(*bed, 0, c.edge, c.monitor);
+        const QRect available1 = c.available1 & PanelFreeBesideDock(*bed, 1, c.edge, c.monitor);
+        // A window manager may keep windows from more than the strut says: xfwm4 measures a strut on
+        // an inner edge from its monitor's own edge (1920 - 1312 on the first), maximises windows
+        // within the rest and publishes that as its work area, which covers the first monitor only.
+        const auto reserved0 = [&] {
+            const QRect published = bed->WorkArea();
+            return whole0.contains(published) ? available0 & published : available0;
+        };
         qint64 pid = 0;
         const xcb_window_t dock = bed->StartDock(c.edge, c.monitor, 32, &pid);
         ASSERT_NE(dock, 0u);
         // The window manager's notices of the dock may still be on their way: wait for them.
-        bed->WaitUntil([&] { return desktop->Screens().value(0).available == available0 &&
+        bed->WaitUntil([&] { return desktop->Screens().value(0).available == reserved0() &&
                                     desktop->Screens().value(1).available == available1; }, 3000);
+        available0 = reserved0();
         const QVector<ScreenInfo> screens = desktop->Screens();
         ASSERT_EQ(screens.size(), 2);
         EXPECT_EQ(screens[0].geometry, whole0);
@@ -907,7 +917,11 @@ TEST_F(X11DesktopTest, AServerWithoutOptionalExtensionsStillServes)
 TEST_F(X11DesktopTest, TheSystemTrayIsFollowed)
 {
     SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it lists no docks, and the test bed's tray host is one");
-    EXPECT_FALSE(desktop->HasSystemTray()); // no tray host on this desktop
+    // Some window managers' panels host a tray of their own (icewm's task bar, fluxbox's tool bar).
+    const bool panelTray = bed->HasSystemTray();
+    EXPECT_EQ(desktop->HasSystemTray(), panelTray);
+    if (panelTray)
+        GTEST_SKIP() << "the window manager's panel hosts the tray: a host the test can end cannot take its place";
     XTestBed::Options options;
     options.dock = true; // trayer
     StartDesktop(options);
