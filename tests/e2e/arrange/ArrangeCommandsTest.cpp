@@ -70,6 +70,7 @@ struct PositionCase
 
 TEST_F(ArrangeCommands, MoveSendsTheWindowToTheFirstCellOfEachPosition)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "there is no placement to check");
     XTestBed::Options options;
     options.dock = true; // a 32-pixel dock at the bottom: the work area is 1920 x 1048
     Start(options);
@@ -116,12 +117,16 @@ TEST_F(ArrangeCommands, BadArgumentsAndMissingWindowsAreRefused)
         EXPECT_EQ(Ctl(c.args), c.exitCode);
         EXPECT_TRUE(err.startsWith(QLatin1String("brivanectl: "))) << err.toStdString();
     }
+    // A tiling window manager may still be laying out its tiles, and would refuse a move anyway.
     bed->Sync();
-    EXPECT_EQ(bed->FrameGeometry(window), before);
+    if (!bed->Tiles()) {
+        EXPECT_EQ(bed->FrameGeometry(window), before);
+    }
 }
 
 TEST_F(ArrangeCommands, NextScreenScalesTheFrameOntoTheOtherMonitorAndBack)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "there is no placement to check");
     XTestBed::Options options;
     options.twoMonitors = true; // 1920 x 1080 at (0, 0) and 1280 x 1024 at (1920, 0)
     Start(options);
@@ -148,6 +153,7 @@ TEST_F(ArrangeCommands, NextScreenScalesTheFrameOntoTheOtherMonitorAndBack)
 
 TEST_F(ArrangeCommands, ArrangeTilesTheResizableWindowsAndMinimisesTheFixedOne)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "there is no placement to check");
     XTestBed::Options options;
     options.twoMonitors = true;
     Start(options);
@@ -195,6 +201,7 @@ TEST_F(ArrangeCommands, ArrangeTilesTheResizableWindowsAndMinimisesTheFixedOne)
 
 TEST_F(ArrangeCommands, AWindowWhoseMinimumSizeExceedsItsTileStaysWhollyOnTheWorkArea)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "there is no placement to check");
     Start({});
     const QRect workArea(0, 0, 1920, 1080);
     // Three windows share the screen; the wide one cannot shrink to a third of it, nor to half.
