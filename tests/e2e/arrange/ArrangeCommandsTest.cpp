@@ -141,8 +141,9 @@ TEST_F(ArrangeCommands, NextScreenScalesTheFrameOntoTheOtherMonitorAndBack)
     // x 1920 + 100 * 2/3, y 100 * 1024/1080, size 800 * 2/3 by 600 * 1024/1080, less a pixel.
     const QRect first = bed->PanelFreeArea(0), second = bed->PanelFreeArea(1);
     const QRect there = MovedFrame(QRect(100, 100, 800, 600), first, second);
-    if (first == bed->Monitors()[0] && second == bed->Monitors()[1])
+    if (first == bed->Monitors()[0] && second == bed->Monitors()[1]) {
         EXPECT_EQ(there, QRect(1987, 95, 532, 568));
+    }
     ASSERT_EQ(Ctl({"next-screen", Hex(window)}), 0) << err.toStdString();
     EXPECT_EQ(WaitForFrame(window, there), there);
     // And back, from the last monitor to the first.
