@@ -18,6 +18,12 @@
 
 #include <xcb/xcb.h>
 
+/// Skips the rest of a check, saying `why` it cannot run, where the window manager lays out every
+/// window itself: moves, sizes, restacking and minimising of other clients' windows are its own there.
+#define SKIP_WHERE_THE_WINDOW_MANAGER_TILES(bed, why)                                                       \
+    if ((bed).Tiles())                                                                                      \
+    GTEST_SKIP() << (bed).WindowManager().toStdString() << " lays out every window itself: " << (why)
+
 class XTestBed
 {
 public:
@@ -35,6 +41,9 @@ public:
         bool withoutOptionalExtensions = false;
         /// One of `WindowManagers()`; empty: the environment's BRIVANE_TEST_WM, else openbox.
         QString windowManager;
+        /// A private session bus for this process and its children (DBUS_SESSION_BUS_ADDRESS), which
+        /// the window manager shares.
+        bool sessionBus = false;
     };
 
     /// Frame state of a managed window as the window manager published it.
@@ -73,12 +82,16 @@ public:
     QProcessEnvironment Environment() const;
 
     // ---- The window manager -------------------------------------------------------------------
-    /// The running window manager's name (one of `WindowManagers()`).
+    /// The chosen window manager's name (one of `WindowManagers()`), known before `Start`.
     QString WindowManager() const { return wmName; }
     /// Whether the window manager lists `atom` in the root's `_NET_SUPPORTED`.
     bool Supports(const char* atom);
     /// Whether a compositing manager runs (owns `_NET_WM_CM_S0`).
     bool HasCompositor();
+    /// Whether the chosen window manager lays out every window itself (i3): it keeps each client in
+    /// its tile whatever the client or another program asks, so there is no placement to check.
+    /// Known before `Start`.
+    bool Tiles() const;
     /// Whether a tray host owns the system tray selection of the screen.
     bool HasSystemTray();
     /// Whether the window manager places windows by the RandR monitors the test bed sets up (some see

@@ -70,6 +70,7 @@ struct PositionCase
 
 TEST_F(ArrangeCommands, MoveSendsTheWindowToTheFirstCellOfEachPosition)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "there is no placement to check");
     XTestBed::Options options;
     options.dock = true; // a 32-pixel dock at the bottom: the work area is 1920 x 1048
     Start(options);
@@ -116,12 +117,16 @@ TEST_F(ArrangeCommands, BadArgumentsAndMissingWindowsAreRefused)
         EXPECT_EQ(Ctl(c.args), c.exitCode);
         EXPECT_TRUE(err.startsWith(QLatin1String("brivanectl: "))) << err.toStdString();
     }
+    // A tiling window manager may still be laying out its tiles, and would refuse a move anyway.
     bed->Sync();
-    EXPECT_EQ(bed->FrameGeometry(window), before);
+    if (!bed->Tiles()) {
+        EXPECT_EQ(bed->FrameGeometry(window), before);
+    }
 }
 
 TEST_F(ArrangeCommands, NextScreenScalesTheFrameOntoTheOtherMonitorAndBack)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "there is no placement to check");
     XTestBed::Options options;
     options.twoMonitors = true; // 1920 x 1080 at (0, 0) and 1280 x 1024 at (1920, 0)
     Start(options);
@@ -136,8 +141,9 @@ TEST_F(ArrangeCommands, NextScreenScalesTheFrameOntoTheOtherMonitorAndBack)
     // x 1920 + 100 * 2/3, y 100 * 1024/1080, size 800 * 2/3 by 600 * 1024/1080, less a pixel.
     const QRect first = bed->PanelFreeArea(0), second = bed->PanelFreeArea(1);
     const QRect there = MovedFrame(QRect(100, 100, 800, 600), first, second);
-    if (first == bed->Monitors()[0] && second == bed->Monitors()[1])
+    if (first == bed->Monitors()[0] && second == bed->Monitors()[1]) {
         EXPECT_EQ(there, QRect(1987, 95, 532, 568));
+    }
     ASSERT_EQ(Ctl({"next-screen", Hex(window)}), 0) << err.toStdString();
     EXPECT_EQ(WaitForFrame(window, there), there);
     // And back, from the last monitor to the first.
@@ -148,6 +154,7 @@ TEST_F(ArrangeCommands, NextScreenScalesTheFrameOntoTheOtherMonitorAndBack)
 
 TEST_F(ArrangeCommands, ArrangeTilesTheResizableWindowsAndMinimisesTheFixedOne)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "there is no placement to check");
     XTestBed::Options options;
     options.twoMonitors = true;
     Start(options);
@@ -195,6 +202,7 @@ TEST_F(ArrangeCommands, ArrangeTilesTheResizableWindowsAndMinimisesTheFixedOne)
 
 TEST_F(ArrangeCommands, AWindowWhoseMinimumSizeExceedsItsTileStaysWhollyOnTheWorkArea)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "there is no placement to check");
     Start({});
     const QRect workArea(0, 0, 1920, 1080);
     // Three windows share the screen; the wide one cannot shrink to a third of it, nor to half.

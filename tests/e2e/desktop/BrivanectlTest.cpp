@@ -36,7 +36,8 @@ TEST_F(BrivanectlTest, WindowsPrintsOneBlockPerManagedWindowTopmostFirst)
     EXPECT_EQ(lines[3], QStringLiteral("1"));
     EXPECT_EQ(lines[5], XTestBed::TestClientPath());
     EXPECT_EQ(lines[8], Hex(a));
-    const QRect frame = bed.FrameGeometry(a);
+    // Without frame extents (i3) the outer rectangle is the client's own, inside the frame drawn around it.
+    const QRect frame = bed.Supports("_NET_FRAME_EXTENTS") ? bed.FrameGeometry(a) : bed.ClientGeometry(a);
     EXPECT_EQ(lines[7], QStringLiteral("%1 %2 %3 %4")
                             .arg(frame.left())
                             .arg(frame.top())
@@ -47,6 +48,7 @@ TEST_F(BrivanectlTest, WindowsPrintsOneBlockPerManagedWindowTopmostFirst)
 
 TEST_F(BrivanectlTest, CommandsActBeforeTheyReturn)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(bed, "there is no placement to check");
     const xcb_window_t w = bed.StartTestClient(QStringLiteral("Driven"));
     ASSERT_NE(w, 0u);
     QString out;

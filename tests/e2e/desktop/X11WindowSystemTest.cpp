@@ -83,6 +83,8 @@ protected:
         options.twoMonitors = true;
         options.dock = true;
         options.dockMonitor = 0;
+        XTestBed chosen(options);
+        SKIP_WHERE_THE_WINDOW_MANAGER_TILES(chosen, "it lists no docks, and work areas serve only placement");
         StartDesktop(options);
     }
 };
@@ -90,6 +92,7 @@ protected:
 
 TEST_F(X11DesktopTest, EnumerationIsTopmostFirstAndFollowsRestacking)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it stacks its tiles itself");
     const xcb_window_t a = bed->StartTestClient(QStringLiteral("A"));
     const xcb_window_t b = bed->StartTestClient(QStringLiteral("B"));
     ASSERT_TRUE(a && b);
@@ -126,8 +129,14 @@ TEST_F(X11DesktopTest, RealClientsReportTitleClassAndExecutable)
     }
 }
 
+TEST_F(X11DesktopTest, ATilingWindowManagerIsKnownFromWhatItAdvertises)
+{
+    EXPECT_EQ(desktop->TilesWindows(), bed->Tiles()) << bed->WindowManager().toStdString();
+}
+
 TEST_F(X11DesktopTest, UntitledWindowsAndDocksAreNotManaged)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it lists no docks");
     XTestBed::Options options;
     options.dock = true;
     StartDesktop(options);
@@ -153,6 +162,7 @@ TEST_F(X11DesktopTest, UntitledWindowsAndDocksAreNotManaged)
 
 TEST_F(X11DesktopTest, PlaceWindowPutsTheVisibleFrameExactlyOnTarget)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     struct Case
     {
         const char* name;
@@ -177,6 +187,7 @@ TEST_F(X11DesktopTest, PlaceWindowPutsTheVisibleFrameExactlyOnTarget)
 
 TEST_F(X11DesktopTest, PlacedXtermStopsAtItsSizeIncrements)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     // xterm sizes itself in character cells: its frame lands on the target's position, with a size
     // that falls short of the target's by less than one cell, and PlaceWindow returns only then.
     const xcb_window_t term = bed->LaunchAndWait(QStringLiteral("xterm"), {"-T", "cells"}, QStringLiteral("cells"));
@@ -227,6 +238,7 @@ TEST_F(X11DesktopTest, PlacedXtermStopsAtItsSizeIncrements)
 
 TEST_F(X11DesktopTest, MaximisedWindowIsUnmaximisedThenPlaced)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     const xcb_window_t w = bed->StartTestClient(QStringLiteral("Max"));
     ASSERT_NE(w, 0u);
     bed->SetMaximized(w, true);
@@ -244,6 +256,7 @@ TEST_F(X11DesktopTest, MaximisedWindowIsUnmaximisedThenPlaced)
 
 TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     const xcb_window_t other = bed->StartTestClient(QStringLiteral("Other"));
     const xcb_window_t w = bed->StartTestClient(QStringLiteral("Shown"));
     ASSERT_TRUE(other && w);
@@ -298,6 +311,7 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
 
 TEST_F(X11DesktopTest, HalfMaximisedFullscreenAndShadedWindowsLeaveTheirStateToBePlaced)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     // Edge tiling leaves a window maximised in one direction only: it counts as normal, and like a
     // fullscreen or shaded one it must leave that state, or the window manager holds the frame.
     struct Case
@@ -385,6 +399,7 @@ TEST_F(X11DesktopTest, OnlyTheCurrentWorkspacesAndStickyWindowsAreManaged)
 
 TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     const xcb_window_t a = bed->StartTestClient(QStringLiteral("A"));
     const xcb_window_t b = bed->StartTestClient(QStringLiteral("B"));
     const xcb_window_t c = bed->StartTestClient(QStringLiteral("C"));
@@ -511,6 +526,7 @@ TEST_F(X11TwoMonitorTest, ScreensWorkAreasAndPicture)
 
 TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it lists no docks, and work areas serve only placement");
     XTestBed::Options options;
     options.twoMonitors = true;
     StartDesktop(options);
@@ -573,6 +589,7 @@ TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
 
 TEST_F(X11DesktopTest, TheTestBedsDockReservesTheBottomOfEitherMonitor)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it lists no docks, and work areas serve only placement");
     struct Case
     {
         int dockMonitor;
@@ -601,6 +618,7 @@ TEST_F(X11DesktopTest, TheTestBedsDockReservesTheBottomOfEitherMonitor)
 
 TEST_F(X11DesktopTest, TheWorkAreaIsWhereTheWindowManagerMaximisesAWindow)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it maximises no window");
     // The window manager's own panels (a task bar outside the client list, a tool bar only its
     // work area tells of) and our docks: a maximised window fills exactly the room they leave,
     // and that is the work area. Docks come and go while the window stays maximised.
@@ -634,6 +652,7 @@ TEST_F(X11DesktopTest, TheWorkAreaIsWhereTheWindowManagerMaximisesAWindow)
 
 TEST_F(X11DesktopTest, DescribingManyWindowsAnswersWhatTheSingleQueriesAnswer)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it maximises and minimises no window");
     const xcb_window_t normal = bed->StartTestClient(QStringLiteral("Normal"));
     const xcb_window_t maximised = bed->StartTestClient(QStringLiteral("Maximised"));
     const xcb_window_t minimised = bed->StartTestClient(QStringLiteral("Minimised"));
@@ -693,6 +712,7 @@ TEST_F(X11DesktopTest, DescribingManyWindowsAnswersWhatTheSingleQueriesAnswer)
 
 TEST_F(X11DesktopTest, ScreensFollowADockThatChangesItsStrut)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it lists no docks, and work areas serve only placement");
     bed.reset();
     XTestBed::Options options;
     options.twoMonitors = true;
@@ -899,6 +919,7 @@ TEST_F(X11DesktopTest, AServerWithoutOptionalExtensionsStillServes)
 // The tray host is followed: its end and the start of a new one are reported.
 TEST_F(X11DesktopTest, TheSystemTrayIsFollowed)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it lists no docks, and the test bed's tray host is one");
     // Some window managers' panels host a tray of their own (icewm's task bar, fluxbox's tool bar).
     const bool panelTray = bed->HasSystemTray();
     EXPECT_EQ(desktop->HasSystemTray(), panelTray);
