@@ -145,6 +145,7 @@ TEST_F(SnapshotRestoreTest, HalfMaximisedFullscreenAndShadedWindowsComeBackInThe
         const Case* c;
         xcb_window_t window;
         QRect before; // the frame with the state, as recorded
+        int bottom;   // the frame's bottom border before shading, which the extents may hide
     };
     QVector<Taken> taken;
     for (const Case& c : cases) {
@@ -158,6 +159,7 @@ TEST_F(SnapshotRestoreTest, HalfMaximisedFullscreenAndShadedWindowsComeBackInThe
         ASSERT_TRUE(PlaceWindow(
             w, PlatformRect{c.normal.left(), c.normal.top(), c.normal.right() + 1, c.normal.bottom() + 1},
             kInsertAfterTop));
+        const QVector<quint32> extents = bed->Cardinals(w, "_NET_FRAME_EXTENTS");
         bed->SetState(w, c.state, true);
         // The frame follows the state: stretched both ways in one direction, or over the monitor;
         // shading may leave the frame that the client's geometry gives.
@@ -175,7 +177,11 @@ TEST_F(SnapshotRestoreTest, HalfMaximisedFullscreenAndShadedWindowsComeBackInThe
         // Openbox then drops the borders on the stretched sides, which brings the frame onto the
         // monitor; icewm keeps them beyond it, so the frame may stay as it is.
         bed->WaitUntil([&] { return monitor.contains(bed->FrameGeometry(w)); }, 2000);
-        taken.append(Taken{&c, w, bed->FrameGeometry(w)});
+        // Some window managers (marco, fluxbox) drop the bottom border from the frame extents of a
+        // shaded window, at a moment of their choosing, although the frame keeps it: nothing tells
+        // the border's height then, and the window may come back that much shorter.
+        const int bottom = c.bit == kStateShaded && extents.size() == 4 ? int(extents[3]) : 0;
+        taken.append(Taken{&c, w, bed->FrameGeometry(w), bottom});
     }
     if (taken.isEmpty())
         GTEST_SKIP() << bed->WindowManager().toStdString() << " offers none of the states";
@@ -203,12 +209,22 @@ TEST_F(SnapshotRestoreTest, HalfMaximisedFullscreenAndShadedWindowsComeBackInThe
     for (const Taken& t : taken) {
         SCOPED_TRACE(t.c->state);
         const xcb_atom_t state = bed->Atom(t.c->state);
-        EXPECT_TRUE(bed->WaitUntil([&] {
-            return bed->Cardinals(t.window, "_NET_WM_STATE").contains(state) &&
-                   bed->FrameGeometry(t.window) == t.before;
-        }));
+        const auto shorter = [&] {
+            const QVector<quint32> extents = bed->Cardinals(t.window, "_NET_FRAME_EXTENTS");
+            const int hidden = extents.size() == 4 ? t.bottom - int(extents[3]) : 0;
+            return hidden > 0 ? t.before.adjusted(0, 0, 0, -hidden) : t.before;
+        };
+        const auto back = [&] {
+            const QRect frame = bed->FrameGeometry(t.window);
+            return frame == t.before || frame == shorter();
+        };
+        EXPECT_TRUE(bed->WaitUntil([&] { return bed->Cardinals(t.window, "_NET_WM_STATE").contains(state) && back(); }));
         EXPECT_TRUE(bed->Cardinals(t.window, "_NET_WM_STATE").contains(state));
-        EXPECT_EQ(bed->FrameGeometry(t.window), t.before);
+        EXPECT_TRUE(back()) << testing::PrintToString(bed->FrameGeometry(t.window)) << " recorded "
+                            << testing::PrintToString(t.before);
+        if (bed->FrameGeometry(t.window) != t.before)
+            std::cout << bed->WindowManager().toStdString() << " hid the bottom border of the shaded window: "
+                      << t.before.height() - bed->FrameGeometry(t.window).height() << " pixels lost" << std::endl;
         // Not minimised: some window managers mark a shaded window hidden as well.
         EXPECT_TRUE(!bed->State(t.window).hidden || t.c->bit == kStateShaded);
     }
