@@ -33,6 +33,7 @@
     X(NetWmStrut, "_NET_WM_STRUT")                                                                         \
     X(NetWorkarea, "_NET_WORKAREA")                                                                        \
     X(WmChangeState, "WM_CHANGE_STATE")                                                                    \
+    X(WmState, "WM_STATE")                                                                                 \
     X(Utf8String, "UTF8_STRING")
 
 enum X11Atom {

@@ -5,8 +5,11 @@
 #include "desktop/x11/X11VirtualKeys.h"
 
 #include <X11/keysym.h>
+#include <xcb/xinput.h>
 
 #include "desktop/x11/X11Reply.h"
+
+#include <vector>
 
 namespace {
 // Modifier bits of a key event that take part in matching a grab (buttons excluded).
@@ -17,6 +20,12 @@ X11KeyGrabber::X11KeyGrabber(xcb_connection_t* c, xcb_window_t r) : connection(c
 {
     symbols.reset(xcb_key_symbols_alloc(connection));
     ReadModifiers();
+    if (const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
+        extension && extension->present) {
+        X11Pending<xcb_input_xi_query_version, xcb_input_xi_query_version_reply> version(connection, uint16_t(2),
+                                                                                          uint16_t(2));
+        xinput2 = version && version->major_version >= 2;
+    }
 }
 
 void X11KeyGrabber::ReadModifiers()
@@ -98,15 +107,42 @@ bool X11KeyGrabber::Register(int id, int modifiers, int virtualKey)
     if (hotkey.keycodes.isEmpty())
         return false;
 
+    QVector<uint32_t> combinations;
+    for (quint16 locks : LockCombinations())
+        combinations.append(hotkey.mask | locks);
+    // A key grabbed through XInput 2 (some window managers grab their shortcuts so) takes the press
+    // from a core grab, which it does not make fail: the same grab through XInput 2 fails where
+    // another client holds it. Released at once, before the core grabs, so that a press in between
+    // goes where it would have gone without this program rather than to a grab it ignores.
+    using XiGrab = X11Pending<xcb_input_xi_passive_grab_device, xcb_input_xi_passive_grab_device_reply>;
+    std::vector<XiGrab> xiGrabs;
+    xiGrabs.reserve(hotkey.keycodes.size());
+    const uint32_t keyPress = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS;
+    for (xcb_keycode_t keycode : hotkey.keycodes) {
+        if (!xinput2)
+            break;
+        xiGrabs.emplace_back(connection, xcb_timestamp_t(XCB_CURRENT_TIME), root, xcb_cursor_t(XCB_NONE),
+                             uint32_t(keycode), xcb_input_device_id_t(XCB_INPUT_DEVICE_ALL_MASTER),
+                             uint16_t(combinations.size()), uint16_t(1), uint8_t(XCB_INPUT_GRAB_TYPE_KEYCODE),
+                             uint8_t(XCB_INPUT_GRAB_MODE_22_ASYNC), uint8_t(XCB_INPUT_GRAB_MODE_22_ASYNC),
+                             uint8_t(0), &keyPress, combinations.constData());
+        xcb_input_xi_passive_ungrab_device(connection, root, keycode, XCB_INPUT_DEVICE_ALL_MASTER,
+                                           uint16_t(combinations.size()), XCB_INPUT_GRAB_TYPE_KEYCODE,
+                                           combinations.constData());
+    }
     // Send every grab, then check them all: one round-trip per key, not per grab.
     QVector<xcb_void_cookie_t> cookies;
     for (xcb_keycode_t keycode : hotkey.keycodes) {
-        for (quint16 locks : LockCombinations()) {
-            cookies.append(xcb_grab_key_checked(connection, 0, root, hotkey.mask | locks, keycode,
-                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        for (uint32_t combination : combinations) {
+            cookies.append(xcb_grab_key_checked(connection, 0, root, combination, keycode, XCB_GRAB_MODE_ASYNC,
+                                                XCB_GRAB_MODE_ASYNC));
         }
     }
     bool refused = false;
+    for (XiGrab& grab : xiGrabs) {
+        // The combinations listed in the reply are the ones another client holds.
+        refused = refused || !grab || grab->num_modifiers > 0;
+    }
     for (const xcb_void_cookie_t& cookie : cookies) {
         // BadAccess: another client holds this combination. Any error refuses the key.
         X11Owned<xcb_generic_error_t> error(xcb_request_check(connection, cookie));

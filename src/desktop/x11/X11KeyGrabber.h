@@ -64,5 +64,6 @@ private:
     std::unique_ptr<xcb_key_symbols_t, SymbolsDeleter> symbols;
     quint16 altMask = XCB_MOD_MASK_1;
     quint16 numLockMask = 0;
+    bool xinput2 = false; // the server speaks XInput 2, whose key grabs a core grab does not see
     QHash<int, Hotkey> hotkeys;
 };

@@ -45,6 +45,15 @@ bool ResultOnly()
     return false;
 }
 
+using X11GetWindowAttributesRequest = X11Pending<xcb_get_window_attributes, xcb_get_window_attributes_reply>;
+
+// Whether WM_STATE says Iconic: the window manager records it once it has hidden the window.
+bool Iconic(xcb_connection_t* connection, const X11Atoms& atoms, xcb_window_t window)
+{
+    X11PropertyRequest state(connection, uint8_t(0), window, atoms[WmState], atoms[WmState], 0u, 1u);
+    return X11Cardinals(state.get()).value(0) == kIconicState;
+}
+
 bool IsDestroyOf(const xcb_generic_event_t* e, xcb_window_t window)
 {
     return (e->response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
@@ -56,10 +65,10 @@ X11WindowActions::X11WindowActions(xcb_connection_t* c, xcb_window_t r, const X1
                                    X11WindowReader& windowReader)
     : connection(c), root(r), atoms(a), pump(p), reader(windowReader)
 {
-    // Never mapped, so never managed; a plain InputOutput window, since window managers estimate
-    // frame extents only for windows they could manage.
+    // Never mapped, so never managed: the window manager passes its ConfigureRequests on to the
+    // server unchanged, and the ConfigureNotify that follows is its answer (see AwaitWindowManager).
     own = xcb_generate_id(connection);
-    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, own, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
 }
@@ -87,12 +96,17 @@ void X11WindowActions::Observe(const xcb_generic_event_t* event)
     case XCB_DESTROY_NOTIFY:
         followed.remove(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
         break;
+    case XCB_CONFIGURE_NOTIFY:
+        // The server's own notice to our window (a window manager's synthetic ones are no answer,
+        // and the root's notice of its child, where selected, is the same answer again).
+        if (const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            !(event->response_type & 0x80) && c->event == own && c->window == own)
+            ++answered;
+        break;
     case XCB_PROPERTY_NOTIFY: {
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (p->window == own) {
             serverTime = p->time;
-            if (p->atom == atoms[NetFrameExtents] && p->state == XCB_PROPERTY_NEW_VALUE)
-                ++answered;
         } else if (p->window == root && p->atom == atoms[NetSupported]) {
             supportedStale = true; // another window manager took over
         }
@@ -149,16 +163,21 @@ void X11WindowActions::AwaitWindowManager(xcb_window_t window, const std::functi
                                           const std::function<bool()>& settled)
 {
     // The window manager handles its events in the order the server delivers them: once it has
-    // set the frame extents we asked for on our own window, it has handled every request before.
-    const bool asking = answers && Supports(NetRequestFrameExtents);
+    // passed on a resize of our own unmanaged window, it has handled every request before. Every
+    // window manager passes those on at once (it must, for windows that are not mapped yet), where
+    // some never answer _NET_REQUEST_FRAME_EXTENTS for a window they do not manage.
+    const bool asking = answers;
     if (!asking && !settled && !done()) {
         // Only an answer would end this wait (a restack shows in no event of the window).
         xcb_flush(connection);
         return;
     }
-    if (asking)
-        SendRootMessage(own, NetRequestFrameExtents, 0);
     const quint64 ticket = asking ? ++asked : 0;
+    if (asking) {
+        // Another width each time, or the server would report no change.
+        const uint32_t width = 1 + ticket % 2;
+        xcb_configure_window(connection, own, XCB_CONFIG_WINDOW_WIDTH, &width);
+    }
     bool finished = false;
     pump.Await(
         [&](const xcb_generic_event_t* e) {
@@ -170,7 +189,7 @@ void X11WindowActions::AwaitWindowManager(xcb_window_t window, const std::functi
         asking && answered > 0 ? kAnsweredTimeoutMs : kUnansweredTimeoutMs);
     if (asking && !finished && answered < ticket && !pump.ConnectionBroken()) {
         // Late or never: its answers cannot tell when it is done, so waits end on results alone.
-        qCInfo(lcX11, "the window manager does not answer _NET_REQUEST_FRAME_EXTENTS in time");
+        qCInfo(lcX11, "the window manager does not pass a ConfigureRequest on in time");
         answers = false;
     }
 }
@@ -302,22 +321,32 @@ void X11WindowActions::Unminimize(xcb_window_t window)
     // One way after the other, each only when the one before changed nothing: a window manager that
     // obeys the state message brings the window back without activating it, while several of them
     // activate a window whose client asks to be mapped. EWMH lets them ignore the state message, and
-    // most do; mapping the client is ICCCM's way out of the iconic state. A window manager that
-    // obeys has done it by its answer, or (marco) once it next falls idle: by its answer to a second
-    // question, asked after the first answer came.
-    const auto obeyed = [&] {
-        // Without answers, one wait for the result, which only the time-out ends where it is ignored.
-        const int questions = answers && Supports(NetRequestFrameExtents) ? 2 : 1;
-        for (int question = 0; question < questions && !shown(); ++question)
-            AwaitWindowManager(window, shown, [] { return true; });
-        return shown();
-    };
+    // most do. One that obeys has done it by its answer, or once it next falls idle: by its answer
+    // to a second question, asked after the first answer came.
     SendRootMessage(window, NetWmState, kStateRemove, atoms[NetWmStateHidden], 0, kSourcePager);
-    if (obeyed())
+    const int questions = answers ? 2 : 1; // without answers, one wait that only the time-out ends
+    for (int question = 0; question < questions && !shown(); ++question)
+        AwaitWindowManager(window, shown, [] { return true; });
+    if (shown())
         return;
-    xcb_map_window(connection, window);
-    if (obeyed())
-        return;
+    // Mapping the client is ICCCM's way out of the iconic state. The window manager gets the
+    // request only while the client is unmapped: a minimisation still under way (HIDDEN comes before
+    // the unmapping with some) is let finish first. One that keeps an iconic client mapped (for its
+    // previews) is asked nothing by it.
+    const auto mapped = [&] {
+        X11GetWindowAttributesRequest attributes(connection, window);
+        return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    };
+    if (!Iconic(connection, atoms, window) && mapped())
+        AwaitWindowManager(window, [&] { return Iconic(connection, atoms, window) || !mapped(); }, ResultOnly);
+    if (!mapped()) {
+        xcb_map_window(connection, window);
+        // Some bring it back only once they fall idle, which a busy one may put off past any
+        // number of answers: the result ends this wait.
+        AwaitWindowManager(window, shown, ResultOnly);
+        if (shown())
+            return;
+    }
     // Activation as a pager, with a real time: every window manager un-minimises what it activates.
     SendRootMessage(window, NetActiveWindow, kSourcePager, ServerTime(), 0);
     AwaitWindowManager(window, shown, ResultOnly);
@@ -350,7 +379,11 @@ bool X11WindowActions::ShowWindow(xcb_window_t window, quint32 command)
     case kMinimize:
         if (!wasMinimized) {
             SendRootMessage(window, WmChangeState, kIconicState);
-            AwaitWindowManager(window, [&] { return reader.ShowState(window) == kShowMinimized; }, ResultOnly);
+            // Until WM_STATE says so too: some set HIDDEN before they hide the window.
+            AwaitWindowManager(
+                window,
+                [&] { return reader.ShowState(window) == kShowMinimized && Iconic(connection, atoms, window); },
+                ResultOnly);
         }
         return true;
     case kShowMaximized:

@@ -79,8 +79,8 @@ private:
     X11EventPump& pump;
     X11WindowReader& reader;
     QSet<xcb_window_t> followed; // windows whose structure and property changes we receive
-    // Our own never-mapped window: the window manager answers _NET_REQUEST_FRAME_EXTENTS on it, in
-    // the order of our requests, and its property changes carry the server's time.
+    // Our own never-mapped window: the window manager passes on its ConfigureRequests in the order
+    // of our requests, and its property changes carry the server's time.
     xcb_window_t own = 0;
     quint64 asked = 0, answered = 0;
     bool answers = true; // the window manager answered every question so far

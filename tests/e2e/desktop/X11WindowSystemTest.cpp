@@ -887,6 +887,9 @@ TEST_F(X11DesktopTest, ADestroyedWindowIsReported)
 // from _NET_WM_PID alone; the connection lives on.
 TEST_F(X11DesktopTest, AServerWithoutOptionalExtensionsStillServes)
 {
+    // Mutter reads its monitors only through RandR: without it, it manages no window at all.
+    if (bed->WindowManager() == QLatin1String("mutter"))
+        GTEST_SKIP() << "mutter cannot run on a server without RandR";
     XTestBed::Options options;
     options.withoutOptionalExtensions = true;
     StartDesktop(options);

@@ -11,6 +11,7 @@
 
 #include <X11/keysym.h>
 #include <xcb/xcb_keysyms.h>
+#include <xcb/xinput.h>
 
 #include <cstdlib>
 #include <initializer_list>
@@ -51,10 +52,24 @@ protected:
     }
     xcb_connection_t* Connect() { return xcb_connect(bed.Display().toLatin1().constData(), nullptr); }
 
-    /// Whether `client` can grab the key with exactly `mask` (and then releases it again).
+    /// Whether `client` can grab the key with exactly `mask`, through the core protocol and through
+    /// XInput 2 (where mutter grabs its shortcuts), and then releases it again.
     bool CanGrab(xcb_connection_t* client, xcb_keysym_t keysym, quint16 mask)
     {
         const xcb_keycode_t keycode = bed.Keycode(keysym);
+        free(xcb_input_xi_query_version_reply(client, xcb_input_xi_query_version(client, 2, 2), nullptr));
+        const uint32_t keyPress = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS, modifiers = mask;
+        Reply<xcb_input_xi_passive_grab_device_reply_t> xi(xcb_input_xi_passive_grab_device_reply(
+            client,
+            xcb_input_xi_passive_grab_device(client, XCB_CURRENT_TIME, bed.Root(), XCB_NONE, keycode,
+                                             XCB_INPUT_DEVICE_ALL_MASTER, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+                                             XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 0, &keyPress,
+                                             &modifiers),
+            nullptr));
+        xcb_input_xi_passive_ungrab_device(client, bed.Root(), keycode, XCB_INPUT_DEVICE_ALL_MASTER, 1,
+                                           XCB_INPUT_GRAB_TYPE_KEYCODE, &modifiers);
+        if (!xi || xi->num_modifiers > 0)
+            return false;
         Reply<xcb_generic_error_t> error(xcb_request_check(
             client, xcb_grab_key_checked(client, 0, bed.Root(), mask, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
         if (error)
@@ -221,30 +236,57 @@ TEST_F(KeyGrabberTest, AKeyAnotherClientHoldsIsRefusedWholeAndTheOthersRegister)
 {
     if (const std::string held = HeldByWindowManager({XK_KP_4, XK_KP_5, XK_KP_6}); !held.empty())
         GTEST_SKIP() << held;
-    // The other client holds keypad 5 only with NumLock on; the grabber must not keep the rest.
-    Reply<xcb_generic_error_t> held(xcb_request_check(
-        other, xcb_grab_key_checked(other, 0, bed.Root(), kCtrlAlt | kNumLock, bed.Keycode(XK_KP_5), XCB_GRAB_MODE_ASYNC,
-                                    XCB_GRAB_MODE_ASYNC)));
-    ASSERT_FALSE(held);
+    // The other client holds keypad 5 only with NumLock on, through the core protocol or through
+    // XInput 2 (which a core grab does not see); the grabber must not keep the rest.
+    const xcb_keycode_t keypad5 = bed.Keycode(XK_KP_5);
+    const uint32_t numLocked = kCtrlAlt | kNumLock, keyPress = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS;
+    for (const bool xinput2 : {false, true}) {
+        SCOPED_TRACE(xinput2 ? "XInput 2 grab" : "core grab");
+        if (xinput2) {
+            free(xcb_input_xi_query_version_reply(other, xcb_input_xi_query_version(other, 2, 2), nullptr));
+            Reply<xcb_input_xi_passive_grab_device_reply_t> held(xcb_input_xi_passive_grab_device_reply(
+                other,
+                xcb_input_xi_passive_grab_device(other, XCB_CURRENT_TIME, bed.Root(), XCB_NONE, keypad5,
+                                                 XCB_INPUT_DEVICE_ALL_MASTER, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+                                                 XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 0,
+                                                 &keyPress, &numLocked),
+                nullptr));
+            ASSERT_TRUE(held && held->num_modifiers == 0);
+        } else {
+            Reply<xcb_generic_error_t> refused(xcb_request_check(
+                other, xcb_grab_key_checked(other, 0, bed.Root(), numLocked, keypad5, XCB_GRAB_MODE_ASYNC,
+                                            XCB_GRAB_MODE_ASYNC)));
+            ASSERT_FALSE(refused);
+        }
 
-    EXPECT_TRUE(grabber->Register(0x64, 3, 0x64));
-    EXPECT_FALSE(grabber->Register(0x65, 3, 0x65));
-    EXPECT_TRUE(grabber->Register(0x66, 3, 0x66));
+        EXPECT_TRUE(grabber->Register(0x64, 3, 0x64));
+        EXPECT_FALSE(grabber->Register(0x65, 3, 0x65));
+        EXPECT_TRUE(grabber->Register(0x66, 3, 0x66));
 
-    xcb_connection_t* third = Connect();
-    for (quint16 locks : {quint16(0), kCapsLock, quint16(kCapsLock | kNumLock)})
-        EXPECT_TRUE(CanGrab(third, XK_KP_5, kCtrlAlt | locks)) << "left grabbed with locks " << locks;
-    EXPECT_FALSE(CanGrab(third, XK_KP_6, kCtrlAlt));
-    xcb_disconnect(third);
+        xcb_connection_t* third = Connect();
+        for (quint16 locks : {quint16(0), kCapsLock, quint16(kCapsLock | kNumLock)})
+            EXPECT_TRUE(CanGrab(third, XK_KP_5, kCtrlAlt | locks)) << "left grabbed with locks " << locks;
+        EXPECT_FALSE(CanGrab(third, XK_KP_6, kCtrlAlt));
+        xcb_disconnect(third);
 
-    SetLocks(0);
-    Key("ctrl+alt+KP_Right");
-    xcb_key_press_event_t press{};
-    ASSERT_TRUE(NextPress(press));
-    int id = 0;
-    quint32 modifiers = 0;
-    EXPECT_TRUE(grabber->HandleKeyPress(&press, id, modifiers));
-    EXPECT_EQ(id, 0x66);
+        SetLocks(0);
+        Key("ctrl+alt+KP_Right");
+        xcb_key_press_event_t press{};
+        ASSERT_TRUE(NextPress(press));
+        int id = 0;
+        quint32 modifiers = 0;
+        EXPECT_TRUE(grabber->HandleKeyPress(&press, id, modifiers));
+        EXPECT_EQ(id, 0x66);
+
+        grabber->Unregister(0x64);
+        grabber->Unregister(0x66);
+        if (xinput2)
+            xcb_input_xi_passive_ungrab_device(other, bed.Root(), keypad5, XCB_INPUT_DEVICE_ALL_MASTER, 1,
+                                               XCB_INPUT_GRAB_TYPE_KEYCODE, &numLocked);
+        else
+            xcb_ungrab_key(other, keypad5, bed.Root(), numLocked);
+        free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    }
 }
 
 TEST_F(KeyGrabberTest, UnregisterReleasesEveryLockCombination)
@@ -258,6 +300,9 @@ TEST_F(KeyGrabberTest, UnregisterReleasesEveryLockCombination)
 
     EXPECT_TRUE(grabber->Unregister(0x64));
     EXPECT_FALSE(grabber->Unregister(0x64));
+    // The release reaches the server on the grabber's connection: once a round trip there has
+    // ended, another client finds the keys free.
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     for (quint16 locks : {quint16(0), kNumLock, kCapsLock, quint16(kCapsLock | kNumLock)})
         EXPECT_TRUE(CanGrab(other, XK_KP_4, kCtrlAlt | locks));
     EXPECT_FALSE(CanGrab(other, XK_f, kCtrlAlt));
