@@ -45,24 +45,35 @@ protected:
     /// Presses `button` at `grab` and moves the pointer a little at a time until the frame of
     /// `window` follows it: window managers start a drag once the pointer passed a threshold of
     /// their own, some only at the motion after that. Following means changing at two motions in a
-    /// row, which a late placement by the window manager does not. The pointer's place goes to
-    /// `pointer`. False when the frame never followed (the button stays held).
+    /// row, which a late placement by the window manager does not. A window manager may take no
+    /// press on a window it has just shown (mutter routes presses by what its compositor draws, and
+    /// grows a new window from half its size first): a press that moved nothing is released and
+    /// made once more, a little to the left (on the same spot it would be a double click, which
+    /// maximises). The pointer's place goes to `pointer`. False when the frame never followed (the
+    /// button stays held).
     bool StartDragging(WindowHandle window, const QPoint& grab, int button, QPoint* pointer = nullptr)
     {
-        QRect last = bed->FrameGeometry(window);
-        MoveMouse(grab);
-        Xdo({"mousedown", QString::number(button)});
-        int followed = 0;
-        for (int k = 1; k <= 12 && followed < 2; ++k) {
-            const QPoint p = grab + QPoint(3, 2) * k;
-            MoveMouse(p);
-            if (pointer)
-                *pointer = p;
-            const bool changed = bed->WaitUntil([&] { return bed->FrameGeometry(window) != last; }, 400);
-            followed = changed ? followed + 1 : 0;
-            last = bed->FrameGeometry(window);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (attempt > 0)
+                Xdo({"mouseup", QString::number(button)});
+            const QPoint start = grab - QPoint(40 * attempt, 0);
+            QRect last = bed->FrameGeometry(window);
+            MoveMouse(start);
+            Xdo({"mousedown", QString::number(button)});
+            int followed = 0;
+            for (int k = 1; k <= 12 && followed < 2; ++k) {
+                const QPoint p = start + QPoint(3, 2) * k;
+                MoveMouse(p);
+                if (pointer)
+                    *pointer = p;
+                const bool changed = bed->WaitUntil([&] { return bed->FrameGeometry(window) != last; }, 400);
+                followed = changed ? followed + 1 : 0;
+                last = bed->FrameGeometry(window);
+            }
+            if (followed >= 2)
+                return true;
         }
-        return followed >= 2;
+        return false;
     }
     /// Waits until the latest report is of `kind` with `rect`.
     bool AwaitReport(int kind, const QRect& rect)
@@ -283,7 +294,9 @@ TEST_F(DragTest, WindowClosedMidDragEndsTheDragAndTheNextDragIsReported)
 
 TEST_F(DragTest, CursorPositionIsThePointersPlaceOnTheRoot)
 {
-    for (const QPoint& p : {QPoint(123, 456), QPoint(0, 0), QPoint(1919, 1079)}) {
+    // Corners other than the top left: KWin pushes the pointer a pixel back from a corner that
+    // has an action, and its top left opens the overview.
+    for (const QPoint& p : {QPoint(123, 456), QPoint(0, 1079), QPoint(1919, 0)}) {
         MoveMouse(p);
         EXPECT_EQ(desktop->CursorPosition(), p);
     }
