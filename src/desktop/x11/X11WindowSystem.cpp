@@ -247,11 +247,13 @@ QVector<WindowDescription> X11WindowSystem::DescribeWindows(const QVector<Window
 bool X11WindowSystem::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width,
                                    int height)
 {
+    const OwnChange own(dragWatcher.get(), window);
     return window != 0 && actions->SetWindowPos(window, insertAfter, x, y, width, height);
 }
 
 bool X11WindowSystem::ShowWindow(WindowHandle window, quint32 command)
 {
+    const OwnChange own(dragWatcher.get(), window);
     return window != 0 && actions->ShowWindow(window, command);
 }
 
@@ -362,8 +364,16 @@ bool X11WindowSystem::UnregisterHotKey(WindowHandle, int id)
 bool X11WindowSystem::InstallDragWatcher()
 {
     if (!dragWatcher) {
+        // The end of a drag is told by the window manager's answer to _NET_REQUEST_FRAME_EXTENTS,
+        // where it gives one.
+        X11DragWatcher::Atoms asked{XCB_NONE, atoms[NetFrameExtents]};
+        const QVector<quint32> supported = X11Cardinals(
+            X11PropertyRequest(connection, uint8_t(0), root, atoms[NetSupported], xcb_atom_t(XCB_ATOM_ATOM), 0u, 4096u)
+                .get());
+        if (supported.contains(atoms[NetRequestFrameExtents]))
+            asked.requestFrameExtents = atoms[NetRequestFrameExtents];
         dragWatcher = std::make_unique<X11DragWatcher>(
-            connection, root, [this](xcb_window_t frame) { return DragTargetOf(frame); },
+            connection, root, asked, [this](xcb_window_t frame) { return DragTargetOf(frame); },
             [this](int kind, const ResizingInfo& info) { emit HookReport(kind, info); });
     }
     // The root's mask of this connection already holds SubstructureNotify (see the constructor).
@@ -393,8 +403,14 @@ X11DragWatcher::Target X11WindowSystem::DragTargetOf(xcb_window_t frame)
         }
         level = next;
     }
-    if (!target.client || ProcessIdOf(target.client) == quint32(getpid()))
+    if (!target.client)
         return X11DragWatcher::Target();
+    if (ProcessIdOf(target.client) == quint32(getpid())) {
+        X11DragWatcher::Target own;
+        own.holdsWindow = true;
+        return own;
+    }
+    target.holdsWindow = true;
 
     // The client's place inside the frame and the frame's decorations stay the same while the
     // frame moves or resizes, so the margins measured once hold for the whole drag.
