@@ -10,6 +10,7 @@
 #include "desktop/x11/X11Reply.h"
 
 #include <utility>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -201,6 +202,7 @@ void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now)
     }
     const Geometry before = *known;
     geometries.insert(frame, now);
+    if (qEnvironmentVariableIsSet("DRAGDBG")) fprintf(stderr, "DBG cfg %x %d,%d %dx%d buttons=%u fin=%d drag=%x ign=%d\n", frame, now.rect.x(), now.rect.y(), now.rect.width(), now.rect.height(), buttons, int(finishing), dragFrame, int(ignored.contains(frame)));
     // A restacking alone or a window placed by a program is no drag; what the window manager does
     // as it finishes a drag after the release belongs to it. Frames may be override-redirect
     // (some window managers make them so); a menu or drag icon under the pointer is one too, and
@@ -219,10 +221,12 @@ void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now)
     if (buttons == 0 && before.rect.size() != now.rect.size())
         return;
     if (!PressedOn(frame)) {
+        if (qEnvironmentVariableIsSet("DRAGDBG")) fprintf(stderr, "DBG not pressed on %x (pressed %x kind %d)\n", frame, pressedFrame, int(pressed));
         ignored.insert(frame);
         return;
     }
     const Target found = resolve(frame);
+    if (qEnvironmentVariableIsSet("DRAGDBG")) fprintf(stderr, "DBG resolved %x -> %x own=%d\n", frame, found.client, int(ownChanges.contains(found.client)));
     if (found.client == 0) {
         ignored.insert(frame);
         return;

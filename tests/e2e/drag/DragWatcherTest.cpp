@@ -6,9 +6,12 @@
 #include "RealDesktopTest.h"
 #include "support/QtPrinters.h"
 
+#include <QProcess>
+
 #include <sstream>
 
 #include <xcb/xcb_icccm.h>
+#include <xcb/xtest.h>
 
 namespace {
 
@@ -290,6 +293,128 @@ TEST_F(DragTest, WindowClosedMidDragEndsTheDragAndTheNextDragIsReported)
 
     DragByTitle(next, 2);
     EXPECT_TRUE(IsMoveDrag(KindsOf(next))) << Described();
+}
+
+TEST_F(DragTest, WhatChangesWhileAButtonIsHeldOnAnotherWindowIsNoDrag)
+{
+    const xcb_window_t pressed = bed->StartTestClient(QStringLiteral("Pressed"), {"--pos", "200,200"});
+    const xcb_window_t growing = bed->StartTestClient(QStringLiteral("Growing"), {"--pos", "900,200"});
+    ASSERT_TRUE(pressed && growing);
+    // The button held inside the first window, where no window manager starts a drag.
+    const QRect held = OuterRect(pressed);
+    MoveMouse(held.center());
+    Xdo({"mousedown", "1"});
+    // The other window grows and moves by itself, with a client's own ConfigureRequest.
+    xcb_connection_t* c = bed->Connection();
+    const QRect before = bed->ClientGeometry(growing);
+    const uint32_t values[] = {uint32_t(before.x() + 40), uint32_t(before.y() + 30), 480, 360};
+    xcb_configure_window(c, growing,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(c);
+    EXPECT_TRUE(bed->WaitUntil([&] { return bed->ClientGeometry(growing).size() == QSize(480, 360); }));
+    // This program places the window under the pointer, while the pointer moves a little.
+    ASSERT_TRUE(desktop->SetWindowPos(pressed, kInsertAfterTop, held.x() + 30, held.y() + 20, held.width() + 40,
+                                      held.height()));
+    MoveMouse(held.center() + QPoint(6, 4));
+    Xdo({"mouseup", "1"});
+
+    // The next drag is the first thing reported.
+    DragByTitle(growing, 2);
+    EXPECT_TRUE(IsMoveDrag(KindsOf(growing))) << Described();
+    EXPECT_EQ(KindsOf(growing).size(), reports.size()) << Described();
+}
+
+TEST_F(DragTest, AMaximisedWindowDraggedByItsTitleBarIsMoved)
+{
+    const xcb_window_t client = bed->StartTestClient(QStringLiteral("Maximised"), {"--pos", "200,200"});
+    ASSERT_TRUE(client);
+    const QRect area = bed->PanelFreeArea(0);
+    bed->SetMaximized(client, true);
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        const QRect frame = bed->FrameGeometry(client);
+        return bed->State(client).maximized && frame.width() > area.width() * 9 / 10 &&
+               frame.height() > area.height() * 9 / 10;
+    }));
+    const QRect start = bed->FrameGeometry(client);
+
+    // Window managers let a maximised window go once the pointer went further than a drag's
+    // threshold, giving it back its size around the pointer. A press they did not take (see
+    // `StartDragging`) is made once more beside the first.
+    QPoint pointer;
+    bool loose = false;
+    for (int attempt = 0; attempt < 2 && !loose; ++attempt) {
+        if (attempt > 0)
+            Xdo({"mouseup", "1"});
+        const QPoint grab(start.center().x() - 40 * attempt, start.top() + 8);
+        MoveMouse(grab);
+        Xdo({"mousedown", "1"});
+        for (int k = 1; k <= 12 && !loose; ++k) {
+            pointer = grab + QPoint(0, 8 * k);
+            MoveMouse(pointer);
+            loose = bed->WaitUntil([&] { return bed->FrameGeometry(client).size() != start.size(); }, 400);
+        }
+    }
+    if (!loose) {
+        Xdo({"mouseup", "1"});
+        GTEST_SKIP() << bed->WindowManager().toStdString() << " does not move a maximised window by its title bar";
+    }
+    // Where the window goes is the window manager's choice (some keep it at the top until the
+    // pointer has left the title bar's height behind): each report follows the server.
+    QRect expected;
+    ASSERT_TRUE(AwaitCurrent(3, client, expected)) << Described();
+    MoveMouse(pointer + QPoint(40, 20));
+    ASSERT_TRUE(bed->WaitUntil([&] { return OuterRect(client) != expected; })) << Described();
+    ASSERT_TRUE(AwaitCurrent(3, client, expected)) << Described();
+    Xdo({"mouseup", "1"});
+    ASSERT_TRUE(AwaitKind(2)) << Described();
+    EXPECT_TRUE(IsMoveDrag(KindsOf(client))) << Described();
+    EXPECT_FALSE(bed->State(client).maximized);
+}
+
+TEST_F(DragTest, AnOutlineMoveIsReportedWhereItLands)
+{
+    // Of the window managers here, the test bed switches xfwm4 to moving an outline (its box_move
+    // setting); openbox, metacity, mutter and KWin always move the window itself.
+    if (!bed->WindowManager().startsWith(QLatin1String("xfwm4")))
+        GTEST_SKIP() << "outline moves are set up for xfwm4 only, not for " << bed->WindowManager().toStdString();
+    QProcess settings;
+    QProcessEnvironment environment = bed->Environment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bed->SessionBusAddress());
+    settings.setProcessEnvironment(environment);
+    settings.start(QStringLiteral("xfconf-query"),
+                   {"-c", "xfwm4", "-p", "/general/box_move", "-n", "-t", "bool", "-s", "true"});
+    ASSERT_TRUE(settings.waitForFinished(20000) && settings.exitCode() == 0) << settings.readAllStandardError().constData();
+    const xcb_window_t client = bed->StartTestClient(QStringLiteral("Outlined"), {"--pos", "200,200"});
+    ASSERT_TRUE(client);
+    const QRect start = OuterRect(client);
+    const QRect frame = bed->FrameGeometry(client);
+
+    // The window manager draws the outline with the server grabbed, which holds up every other
+    // client (xdotool, and the backend, whose events are not handled until the release): the input
+    // comes from the test bed's connection, exempt from it.
+    xcb_connection_t* c = bed->Connection();
+    xcb_test_grab_control(c, 1);
+    const auto fake = [&](uint8_t type, uint8_t detail, const QPoint& p) {
+        xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, bed->Root(), int16_t(p.x()), int16_t(p.y()), 0);
+    };
+    const QPoint grab(start.center().x(), start.top() + 8);
+    fake(XCB_MOTION_NOTIFY, 0, grab);
+    fake(XCB_BUTTON_PRESS, 1, grab);
+    for (int k = 1; k <= 8; ++k)
+        fake(XCB_MOTION_NOTIFY, 0, grab + QPoint(10, 5) * k);
+    EXPECT_EQ(bed->FrameGeometry(client), frame) << "the window itself moved: no outline";
+    fake(XCB_BUTTON_RELEASE, 1, grab + QPoint(80, 40));
+    bed->Sync();
+    xcb_test_grab_control(c, 0);
+
+    // One begin where the window was, a move step and the end where it landed.
+    const QRect landed = start.translated(80, 40);
+    ASSERT_TRUE(bed->WaitUntil([&] { return OuterRect(client) == landed; })) << "frame at " << OuterRect(client).x()
+                                                                          << ',' << OuterRect(client).y();
+    ASSERT_TRUE(AwaitReport(2, landed)) << Described();
+    EXPECT_TRUE(IsMoveDrag(KindsOf(client))) << Described();
+    EXPECT_EQ(reports.first().rect, start) << Described();
 }
 
 TEST_F(DragTest, CursorPositionIsThePointersPlaceOnTheRoot)
