@@ -10,7 +10,6 @@
 #include "desktop/x11/X11Reply.h"
 
 #include <utility>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -178,6 +177,7 @@ void X11DragWatcher::OnButton(bool press, quint32 button)
         if (buttons == 0) {
             // A new press: the last drag is over, whatever the window manager still does with it.
             StopFinishing();
+            lastDragged = 0;
             ignored.clear();
             // Where the press went, asked now and read when a frame changes.
             pressQuery = X11PointerRequest(connection, root);
@@ -202,7 +202,6 @@ void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now)
     }
     const Geometry before = *known;
     geometries.insert(frame, now);
-    if (qEnvironmentVariableIsSet("DRAGDBG")) fprintf(stderr, "DBG cfg %x %d,%d %dx%d buttons=%u fin=%d drag=%x ign=%d\n", frame, now.rect.x(), now.rect.y(), now.rect.width(), now.rect.height(), buttons, int(finishing), dragFrame, int(ignored.contains(frame)));
     // A restacking alone or a window placed by a program is no drag; what the window manager does
     // as it finishes a drag after the release belongs to it. Frames may be override-redirect
     // (some window managers make them so); a menu or drag icon under the pointer is one too, and
@@ -221,12 +220,10 @@ void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now)
     if (buttons == 0 && before.rect.size() != now.rect.size())
         return;
     if (!PressedOn(frame)) {
-        if (qEnvironmentVariableIsSet("DRAGDBG")) fprintf(stderr, "DBG not pressed on %x (pressed %x kind %d)\n", frame, pressedFrame, int(pressed));
         ignored.insert(frame);
         return;
     }
     const Target found = resolve(frame);
-    if (qEnvironmentVariableIsSet("DRAGDBG")) fprintf(stderr, "DBG resolved %x -> %x own=%d\n", frame, found.client, int(ownChanges.contains(found.client)));
     if (found.client == 0) {
         ignored.insert(frame);
         return;
@@ -295,13 +292,13 @@ void X11DragWatcher::OwnChangeEnds(xcb_window_t client)
     // The window manager has carried the change out (or given up waiting for it) by now: what it
     // did comes before this fence in the order of events.
     ownFences.enqueue(client);
-    SendFence(XCB_ATOM_WM_NAME);
+    SendFence();
 }
 
-void X11DragWatcher::SendFence(xcb_atom_t property)
+void X11DragWatcher::SendFence()
 {
     // Appending nothing changes nothing but still makes the server report the property.
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, marker, property, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, marker, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
     xcb_flush(connection);
 }
 
@@ -311,10 +308,6 @@ void X11DragWatcher::OnMarker(const xcb_property_notify_event_t* p)
         const xcb_window_t client = ownFences.dequeue();
         if (--ownChanges[client] <= 0)
             ownChanges.remove(client);
-    } else if (p->atom == XCB_ATOM_WM_ICON_NAME) {
-        ++fencesSeen;
-        if (finishing == Finishing::Fencing && fencesSeen >= fenced)
-            StopFinishing();
     } else if (p->atom == atoms.frameExtents && p->state == XCB_PROPERTY_NEW_VALUE) {
         ++answered;
         if (finishing == Finishing::Asking && answered >= asked)
@@ -363,6 +356,10 @@ void X11DragWatcher::Probe()
 {
     if (finishing != Finishing::Probing)
         return;
+    if (!dragFrame) {
+        StopFinishing(); // the window went away meanwhile, which ended the drag
+        return;
+    }
     // Synchronous, so that input during the instant we hold the pointer waits rather than going
     // to us; the grab ends with the next request.
     X11Pending<xcb_grab_pointer, xcb_grab_pointer_reply> grab(connection, uint8_t(1), root, uint16_t(0),
@@ -377,10 +374,12 @@ void X11DragWatcher::Probe()
         probeTimer.start(kProbeIntervalMs);
         return;
     }
-    // Once the fence comes back, every change the window manager made before it let go was seen.
-    finishing = Finishing::Fencing;
-    ++fenced;
-    SendFence(XCB_ATOM_WM_ICON_NAME);
+    // The window manager has let go: where the frame is now is where the drag ended. Read from
+    // the server, since the frame's last ConfigureNotify may still wait to be handled.
+    X11GeometryRequest now(connection, dragFrame);
+    if (now)
+        geometries.insert(dragFrame, Geometry{QRect(now->x, now->y, now->width, now->height), now->border_width});
+    StopFinishing();
 }
 
 void X11DragWatcher::StopFinishing()
@@ -397,6 +396,7 @@ void X11DragWatcher::End()
         return;
     const ResizingInfo info{RectOf(geometries.value(dragFrame)), target.client};
     dragFrame = 0;
+    lastDragged = target.client;
     target = Target();
     report(DragEnds, info);
 }

@@ -54,6 +54,9 @@ public:
     /// Looks at one event of the connection (any kind; what does not concern drags is ignored).
     void HandleEvent(const xcb_generic_event_t* event);
 
+    /// Whether the last drag, which no press has followed yet, was of `client`.
+    bool WasJustDragged(xcb_window_t client) const { return client != 0 && client == lastDragged; }
+
     /// The program itself is about to move, resize or restack `client`: what its frame does until
     /// `OwnChangeEnds` (in the order of events) is no drag.
     void OwnChangeBegins(xcb_window_t client);
@@ -76,7 +79,7 @@ private:
     /// After the buttons went up, the window manager finishes the drag: an outline move lands only
     /// now, edge tiling happens now, and some window managers handle the release after requests
     /// sent later. The drag ends once it has answered a question and let go of the pointer.
-    enum class Finishing { No, Asking, Probing, Fencing };
+    enum class Finishing { No, Asking, Probing };
 
     void OnButton(bool press, quint32 button);
     void OnConfigure(xcb_window_t frame, const Geometry& now);
@@ -89,8 +92,10 @@ private:
     void StartFinishing();
     void AfterAnswer();
     /// Tries to take the pointer for an instant: refused while the window manager still holds it.
+    /// Once it is free (or after a time-out), the drag ends where the server shows the frame.
     void Probe();
-    void SendFence(xcb_atom_t property);
+    /// Marks the place in the order of events where the program's own change ended.
+    void SendFence();
     void StopFinishing();
     void End();
     /// The rectangle `GetWindowRect` gives for the target in `frame`.
@@ -107,6 +112,7 @@ private:
     QSet<xcb_window_t> ignored;               // frames found to be no target during this press
     xcb_window_t dragFrame = 0;               // the frame being dragged; 0 when none
     Target target;                            // what `dragFrame` holds
+    xcb_window_t lastDragged = 0;             // the client of the last drag, until the next press
 
     X11PointerRequest pressQuery; // the root's child under the pointer as the buttons went down
     enum class Pressed { Unread, Anywhere, OnNothing, OnFrame } pressed = Pressed::Anywhere;
@@ -120,7 +126,6 @@ private:
     QQueue<xcb_window_t> ownFences;      // whose change each fence sent and not yet seen ends
     Finishing finishing = Finishing::No;
     quint64 asked = 0, answered = 0;     // questions about the end of a drag
-    quint64 fenced = 0, fencesSeen = 0;  // fences after the window manager let go
     QTimer probeTimer;
     QElapsedTimer probing;
 };

@@ -7,6 +7,7 @@
 #include "desktop/x11/X11EventPump.h"
 #include "desktop/x11/X11FrameArithmetic.h"
 #include "desktop/x11/X11KeyGrabber.h"
+#include "desktop/x11/X11Log.h"
 #include "desktop/x11/X11Properties.h"
 #include "desktop/x11/X11Reply.h"
 #include "desktop/x11/X11ScreenCache.h"
@@ -248,7 +249,22 @@ bool X11WindowSystem::SetWindowPos(WindowHandle window, WindowHandle insertAfter
                                    int height)
 {
     const OwnChange own(dragWatcher.get(), window);
-    return window != 0 && actions->SetWindowPos(window, insertAfter, x, y, width, height);
+    PlatformRect before;
+    const bool dragged = dragWatcher && dragWatcher->WasJustDragged(window) && GetWindowRect(window, before);
+    if (window == 0 || !actions->SetWindowPos(window, insertAfter, x, y, width, height))
+        return false;
+    // A window dragged to a screen edge may have been tiled by the window manager as the drag
+    // ended, without a state that says so (KWin), and then ignores placements: it stays exactly
+    // where it was. Maximising and restoring it takes it out of its tiling; then it is placed once more.
+    PlatformRect now;
+    if (dragged && GetWindowRect(window, now) && now == before && now != PlatformRect{x, y, x + width, y + height} &&
+        !reader->IsMaximized(window)) {
+        qCInfo(lcX11, "a window just dragged stayed where the window manager put it: leaving its tiling");
+        actions->ShowWindow(window, kShowMaximized);
+        actions->ShowWindow(window, kShowNormal);
+        return actions->SetWindowPos(window, insertAfter, x, y, width, height);
+    }
+    return true;
 }
 
 bool X11WindowSystem::ShowWindow(WindowHandle window, quint32 command)

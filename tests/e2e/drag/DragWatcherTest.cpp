@@ -8,6 +8,8 @@
 
 #include <QProcess>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include <xcb/xcb_icccm.h>
@@ -398,11 +400,24 @@ TEST_F(DragTest, AnOutlineMoveIsReportedWhereItLands)
     const auto fake = [&](uint8_t type, uint8_t detail, const QPoint& p) {
         xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, bed->Root(), int16_t(p.x()), int16_t(p.y()), 0);
     };
-    const QPoint grab(start.center().x(), start.top() + 8);
+    // xfwm4 tells a click from a drag by reading the next events itself for a moment, and takes
+    // input faster than a hand for a click: the move starts the way a client that draws its own
+    // title bar starts it, with _NET_WM_MOVERESIZE while the button is held.
+    const QPoint grab = start.center();
     fake(XCB_MOTION_NOTIFY, 0, grab);
     fake(XCB_BUTTON_PRESS, 1, grab);
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = client;
+    m.type = bed->Atom("_NET_WM_MOVERESIZE");
+    const quint32 data[] = {quint32(grab.x()), quint32(grab.y()), 8 /* move */, 1 /* button */, 1 /* application */};
+    std::copy(std::begin(data), std::end(data), m.data.data32);
+    xcb_send_event(c, 0, bed->Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&m));
     for (int k = 1; k <= 8; ++k)
         fake(XCB_MOTION_NOTIFY, 0, grab + QPoint(10, 5) * k);
+    bed->Sync();
     EXPECT_EQ(bed->FrameGeometry(client), frame) << "the window itself moved: no outline";
     fake(XCB_BUTTON_RELEASE, 1, grab + QPoint(80, 40));
     bed->Sync();
