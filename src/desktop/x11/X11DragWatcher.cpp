@@ -266,6 +266,14 @@ void X11DragWatcher::Step(const Geometry& before, const Geometry& now)
 {
     if (!dragFrame)
         return; // ended by a listener of the begin report
+    if (before.rect.size() != now.rect.size() || !target.IsConsistent()) {
+        // The frame's decorations may change with its size (a maximised frame loses its borders),
+        // and a window manager may size the client a moment after the frame: the margins are
+        // measured again, and kept once they fit (a frame never is smaller than what it holds).
+        const Target fresh = resolve(dragFrame);
+        if (fresh.client == target.client && fresh.IsConsistent())
+            target = fresh;
+    }
     const bool resized = before.border != now.border || IsResizeStep(before.rect, now.rect);
     report(resized ? DragResizeStep : DragMoveStep, ResizingInfo{RectOf(now), target.client});
 }
@@ -379,6 +387,11 @@ void X11DragWatcher::Probe()
     X11GeometryRequest now(connection, dragFrame);
     if (now)
         geometries.insert(dragFrame, Geometry{QRect(now->x, now->y, now->width, now->height), now->border_width});
+    if (!target.IsConsistent()) {
+        const Target fresh = resolve(dragFrame);
+        if (fresh.client == target.client && fresh.IsConsistent())
+            target = fresh;
+    }
     StopFinishing();
 }
 

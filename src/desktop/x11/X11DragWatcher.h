@@ -26,6 +26,9 @@ public:
         xcb_window_t client = 0; // 0: the frame holds no window whose drags are reported
         int left = 0, top = 0, right = 0, bottom = 0;
         bool holdsWindow = false; // the frame holds a managed window (this program's own too)
+        /// False when measured while the window manager had sized the frame but not yet the
+        /// client: the margins then come out negative.
+        bool IsConsistent() const { return left >= 0 && top >= 0 && right >= 0 && bottom >= 0; }
     };
     /// Answers the target of a frame; asked once per frame and button press, when the frame moves.
     using Resolver = std::function<Target(xcb_window_t frame)>;

@@ -362,14 +362,12 @@ TEST_F(DragTest, AMaximisedWindowDraggedByItsTitleBarIsMoved)
         GTEST_SKIP() << bed->WindowManager().toStdString() << " does not move a maximised window by its title bar";
     }
     // Where the window goes is the window manager's choice (some keep it at the top until the
-    // pointer has left the title bar's height behind): each report follows the server.
-    QRect expected;
-    ASSERT_TRUE(AwaitCurrent(3, client, expected)) << Described();
+    // pointer has left the title bar's height behind, some size the client a moment after the
+    // frame): the end report tells where the server shows it.
     MoveMouse(pointer + QPoint(40, 20));
-    ASSERT_TRUE(bed->WaitUntil([&] { return OuterRect(client) != expected; })) << Described();
-    ASSERT_TRUE(AwaitCurrent(3, client, expected)) << Described();
     Xdo({"mouseup", "1"});
-    ASSERT_TRUE(AwaitKind(2)) << Described();
+    QRect landed;
+    ASSERT_TRUE(AwaitCurrent(2, client, landed)) << Described();
     EXPECT_TRUE(IsMoveDrag(KindsOf(client))) << Described();
     EXPECT_FALSE(bed->State(client).maximized);
 }
