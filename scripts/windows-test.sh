@@ -119,6 +119,28 @@ for exe in "${unit[@]}"; do
 done
 run_program "$dir/tests/win32/win32_backend_tests.exe"
 
+# The two programs themselves start, answer and end: their help (naming the Windows data folder)
+# and brivanectl reading the desktop through the Win32 backend.
+while IFS='|' read -r exe expect args; do
+  log="$results/$(basename "$exe" .exe)-${args// /-}.log"
+  code=0
+  # shellcheck disable=SC2086 # the arguments are words
+  timeout -k 10 "$case_timeout" wine "$dir/$exe" $args > "$log" 2>&1 < /dev/null || code=$?
+  if [ "$code" -eq 0 ] && tr -d '\r' < "$log" | grep -q -- "$expect"; then
+    total_passed=$((total_passed + 1))
+  else
+    total_failed=$((total_failed + 1))
+    failed_programs+=("$exe $args")
+    echo "windows-test: $exe $args FAILED (exit $code, wanted \"$expect\"); its output:" >&2
+    tr -d '\r' < "$log" | tail -n 20 >&2
+  fi
+done <<'CASES'
+src/app/brivane.exe|AppData.Roaming.VarnelStudio.Brivane|--help
+src/app/brivane.exe|^brivane [0-9]|--version
+src/app/ctl/brivanectl.exe|^usage: brivanectl|--help
+src/app/ctl/brivanectl.exe|^0 0 0 |screens
+CASES
+
 echo "windows-test: $total_passed passed, $total_failed failed, $total_skipped skipped in $SECONDS s"
 if [ ${#failed_programs[@]} -gt 0 ]; then
   echo "windows-test: FAILED in ${failed_programs[*]}" >&2

@@ -1,7 +1,9 @@
 // Entry point: --help and --version, the X11 session check, one instance per user and executable,
 // then the event loop.
 #include "app/Application.h"
+#include "app/Constants.h"
 #include "Version.h"
+#include "desktop/DataLocation.h"
 #include "desktop/PlatformWindowSystem.h"
 
 #include <cstdio>
@@ -11,13 +13,13 @@ namespace {
 const char* const kHelp =
     "usage: brivane [--help | --version]\n"
     "\n"
-    "Brivane organises the windows of an X11 desktop: it takes snapshots of their arrangement and\n"
+    "Brivane organises the windows of the desktop: it takes snapshots of their arrangement and\n"
     "restores them, tiles all windows, snaps a window dragged with Ctrl+Alt into layout cells, and\n"
     "sends the active window to nine screen positions with Ctrl+Alt and the numeric keypad\n"
     "(Ctrl+Alt+keypad 0: the next monitor).\n"
     "\n"
     "Only one Brivane runs per user; starting it again leaves the running one alone.\n"
-    "Snapshots and settings: ~/.local/share/VarnelStudio/Brivane/\n"
+    "Snapshots and settings: %s\n"
     "Scripting: brivanectl --help\n"
     "\n"
     "  -h, --help     print this text and exit\n"
@@ -33,7 +35,10 @@ int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (IsArgument(argv[i], "-h", "--help")) {
-            std::fputs(kHelp, stdout);
+            // The folder as this platform and this user's environment place it.
+            const QString folder = QDir::toNativeSeparators(UserDataLocation() + QDir::separator() + dataFolderName +
+                                                            QDir::separator());
+            std::printf(kHelp, qPrintable(folder));
             return 0;
         }
         if (IsArgument(argv[i], "-V", "--version")) {

@@ -34,6 +34,12 @@ bool IsManagedWindow(const WindowDescription& window)
     return window.handle != 0 && window.visible && !window.title.isEmpty() && !IsShellClass(window.className);
 }
 
+bool IsManagedElsewhere(const WindowDescription& window)
+{
+    return window.handle != 0 && !window.visible && window.elsewhere && !window.title.isEmpty() &&
+           !IsShellClass(window.className);
+}
+
 QVector<WindowDescription> DescribeManagedWindows()
 {
     WindowSystem& ws = WindowSystem::Current();
@@ -59,15 +65,23 @@ Window RecordOf(const WindowDescription& d)
     record.SetRect(d.rect);
     record.GetPlacement() = d.placement;
     record.SetShowState(record.GetPlacement().showCmd);
+    record.SetStates(d.states);
     record.SetExecutablePath(d.executablePath);
     return record;
 }
 
-QVector<Window> ReadManagedWindows()
+QVector<Window> ReadManagedWindows(QVector<Window>* elsewhere)
 {
+    WindowSystem& ws = WindowSystem::Current();
     QVector<Window> records;
-    for (const WindowDescription& d : DescribeManagedWindows())
-        records.append(RecordOf(d));
+    if (elsewhere)
+        elsewhere->clear();
+    for (const WindowDescription& d : ws.DescribeWindows(ws.TopLevelWindows())) {
+        if (IsManagedWindow(d))
+            records.append(RecordOf(d));
+        else if (elsewhere && IsManagedElsewhere(d))
+            elsewhere->append(RecordOf(d));
+    }
     return records;
 }
 

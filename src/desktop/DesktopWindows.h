@@ -19,8 +19,11 @@ QVector<WindowHandle> ManagedWindows();
 QVector<WindowDescription> DescribeManagedWindows();
 /// The record a description reads as.
 Window RecordOf(const WindowDescription& description);
-/// The records of every managed window, executable paths included, topmost first.
-QVector<Window> ReadManagedWindows();
+/// A window on another workspace that would be managed if it were on the one shown.
+bool IsManagedElsewhere(const WindowDescription& window);
+/// The records of every managed window, executable paths included, topmost first. With
+/// `elsewhere`, the records of the windows `IsManagedElsewhere` go there, from the same reading.
+QVector<Window> ReadManagedWindows(QVector<Window>* elsewhere = nullptr);
 /// Full path of the executable owning the window; empty when it cannot be found.
 QString ExecutablePathOf(WindowHandle window);
 /// Full path of this program's executable; empty on failure.

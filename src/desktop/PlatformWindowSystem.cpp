@@ -9,6 +9,20 @@
 #include "desktop/x11/X11WindowSystem.h"
 #endif
 
+#if !defined(Q_OS_WIN)
+namespace {
+bool HasDisplay(QString& error)
+{
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        return true;
+    error = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                ? QStringLiteral("Brivane needs an X11 session (or XWayland): DISPLAY is not set")
+                : QStringLiteral("Brivane needs an X11 session (or XWayland): this Wayland session has no DISPLAY");
+    return false;
+}
+} // namespace
+#endif
+
 bool PrepareQtPlatform(QString& error)
 {
 #if defined(Q_OS_WIN)
@@ -17,11 +31,8 @@ bool PrepareQtPlatform(QString& error)
 #else
     const bool offscreen = qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen");
     const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && !offscreen) {
-        error = wayland ? QStringLiteral("Brivane needs an X11 session (or XWayland): this Wayland session has no DISPLAY")
-                        : QStringLiteral("Brivane needs an X11 session (or XWayland): DISPLAY is not set");
+    if (!offscreen && !HasDisplay(error))
         return false;
-    }
     // The program arranges X11 windows; its own windows must be X11 windows too, or its main
     // window's id would name no X window. Only the tests' offscreen platform is kept.
     if (!offscreen) {
@@ -39,13 +50,8 @@ std::unique_ptr<WindowSystem> CreatePlatformWindowSystem(QString& error)
     Q_UNUSED(error);
     return std::make_unique<Win32WindowSystem>();
 #elif BRIVANE_HAVE_X11
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        error = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-                    ? QStringLiteral("Brivane needs an X11 session: DISPLAY is not set.")
-                    : QStringLiteral("Brivane needs an X11 session: this is a Wayland session without "
-                                     "XWayland (DISPLAY is not set).");
+    if (!HasDisplay(error))
         return nullptr;
-    }
     return X11WindowSystem::Connect(error);
 #else
     error = QStringLiteral("Brivane was built without a window-system backend for this platform.");

@@ -10,6 +10,7 @@ Window::Window(WindowHandle handle) : hwnd(handle)
     placement.length = WindowPlacement::kLength;
     ws.GetWindowPlacement(handle, placement);
     showState = placement.showCmd;
+    states = ws.WindowStates(handle);
 }
 
 bool Window::Restore(WindowHandle insertAfter) const
@@ -20,5 +21,9 @@ bool Window::Restore(WindowHandle insertAfter) const
         return false;
     if (!ws.ShowWindow(hwnd, showState))
         return false;
-    return ws.SetWindowPos(hwnd, insertAfter, rect.left, rect.top, rect.Width(), rect.Height());
+    if (!ws.SetWindowPos(hwnd, insertAfter, rect.left, rect.top, rect.Width(), rect.Height()))
+        return false;
+    // Placing leaves any state; the recorded ones go back on the recorded rectangle, which a
+    // half-maximised window keeps in the other direction and which puts a fullscreen one on its screen.
+    return states == 0 || ws.SetWindowStates(hwnd, states);
 }

@@ -16,6 +16,13 @@ constexpr quint32 kShowMinimized = 2;
 constexpr quint32 kShowMaximized = 3;
 constexpr quint32 kMinimize = 6;
 
+// States a window can be in beside its show state, as bits of one value. Maximised in both
+// directions is the show state `kShowMaximized`, never these two bits together.
+constexpr quint32 kStateMaximizedVert = 1; // maximised vertically only (edge tiling)
+constexpr quint32 kStateMaximizedHorz = 2; // maximised horizontally only
+constexpr quint32 kStateFullscreen = 4;
+constexpr quint32 kStateShaded = 8; // rolled up to its title bar
+
 // Hotkey modifier mask bits.
 constexpr int kModAlt = 1;
 constexpr int kModControl = 2;

@@ -37,11 +37,13 @@ QVector<WindowDescription> WindowSystem::DescribeWindows(const QVector<WindowHan
         WindowDescription d;
         d.handle = window;
         d.visible = IsWindowVisible(window);
+        d.elsewhere = IsOnOtherWorkspace(window);
         d.title = WindowText(window);
         d.className = ClassName(window);
         GetWindowRect(window, d.rect);
         d.placement.length = WindowPlacement::kLength;
         GetWindowPlacement(window, d.placement);
+        d.states = WindowStates(window);
         d.processId = ProcessIdOf(window);
         if (d.processId != 0)
             d.executablePath = ExecutablePathOfProcess(d.processId);

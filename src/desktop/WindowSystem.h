@@ -43,6 +43,11 @@ public:
     virtual bool GetWindowRect(WindowHandle window, PlatformRect& rect) = 0;
     /// The placement record (show command, restored rectangle). False when the window is gone.
     virtual bool GetWindowPlacement(WindowHandle window, WindowPlacement& placement) = 0;
+    /// The `kState…` bits the window shows beside its show state; 0 when it has none or is gone.
+    virtual quint32 WindowStates(WindowHandle window) = 0;
+    /// Whether the window is on a workspace other than the one shown (and not on all of them). Such
+    /// a window counts as not visible: the program leaves it alone unless a snapshot asks for it.
+    virtual bool IsOnOtherWorkspace(WindowHandle window) = 0;
     /// Whether the window has a sizing border. False when it has none or is gone.
     virtual bool IsResizable(WindowHandle window) = 0;
     /// The id of the process owning the window; 0 when unknown.
@@ -63,6 +68,12 @@ public:
     /// Applies a show command (`kShowNormal`, `kShowMinimized`, `kShowMaximized`, `kMinimize`).
     /// Answers whether the window was visible before; false for a handle that names no window.
     virtual bool ShowWindow(WindowHandle window, quint32 command) = 0;
+    /// Puts the window into the `kState…` bits `states` as well (it keeps its show state) and
+    /// answers whether it shows all of them now. A state the platform or window manager does not
+    /// offer is left out, and makes the answer false.
+    virtual bool SetWindowStates(WindowHandle window, quint32 states) = 0;
+    /// Moves a window of another workspace onto the one shown, and answers whether it is there now.
+    virtual bool MoveToCurrentWorkspace(WindowHandle window) = 0;
     /// Brings a window to the front of the stacking order.
     virtual bool BringToFront(WindowHandle window) = 0;
 

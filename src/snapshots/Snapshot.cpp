@@ -111,11 +111,18 @@ void Snapshot::WaitBetweenPasses()
 RestoreResult Snapshot::Restore(WindowHandle own, const PassWait& wait)
 {
     RestoreResult result;
-    // 1. The managed windows now on the desktop, topmost first.
-    Snapshot live;
-    live.CaptureWindows();
+    // 1. The managed windows now on the desktop, topmost first, and those on other workspaces: a
+    // recorded window the user sent to another workspace is fetched back, not started again.
+    QVector<Window> awayRecords;
+    Snapshot live, away;
+    for (const Window& window : ReadManagedWindows(&awayRecords))
+        live.AddWindow(window);
+    for (const Window& window : awayRecords)
+        away.AddWindow(window);
     QHash<WindowHandle, QString> livePaths;
     for (const Window& window : live.windows)
+        livePaths.insert(window.GetHwnd(), window.GetExecutablePath());
+    for (const Window& window : away.windows)
         livePaths.insert(window.GetHwnd(), window.GetExecutablePath());
 
     // An entry still has its window when a live window has its handle and runs the same
@@ -132,31 +139,40 @@ RestoreResult Snapshot::Restore(WindowHandle own, const PassWait& wait)
         }
     }
 
-    // 2. Live windows that no entry holds.
-    QVector<Window> orphans;
+    // 2. Live windows that no entry holds: those here are minimised at the end, those on other
+    // workspaces are left where they are unless an entry adopts them.
+    QVector<Window> orphans, awayOrphans;
     for (const Window& window : live.windows) {
         if (!taken.contains(window.GetHwnd()))
             orphans.append(window);
     }
+    for (const Window& window : away.windows) {
+        if (!taken.contains(window.GetHwnd()))
+            awayOrphans.append(window);
+    }
 
-    // 3. Each entry without its window adopts the first orphan of the same executable, or waits
-    // for its application to be started again (never this program itself).
+    // 3. Each entry without its window adopts the first orphan of the same executable, one on this
+    // workspace before one on another, or waits for its application to be started again (never
+    // this program itself).
     QVector<int> pending;
     for (int i = 0; i < windows.size(); ++i) {
         if (resolved[i])
             continue;
         Window& entry = windows[i];
-        auto orphan = std::find_if(orphans.begin(), orphans.end(), [&](const Window& w) {
-            return w.GetExecutablePath() == entry.GetExecutablePath();
-        });
-        if (orphan != orphans.end()) {
-            entry.SetHwnd(orphan->GetHwnd());
-            resolved[i] = true;
-            taken.insert(entry.GetHwnd());
-            orphans.erase(orphan);
-        } else if (!IsOwnExecutable(entry.GetExecutablePath())) {
-            pending.append(i);
+        for (QVector<Window>* candidates : {&orphans, &awayOrphans}) {
+            auto orphan = std::find_if(candidates->begin(), candidates->end(), [&](const Window& w) {
+                return w.GetExecutablePath() == entry.GetExecutablePath();
+            });
+            if (orphan != candidates->end()) {
+                entry.SetHwnd(orphan->GetHwnd());
+                resolved[i] = true;
+                taken.insert(entry.GetHwnd());
+                candidates->erase(orphan);
+                break;
+            }
         }
+        if (!resolved[i] && !IsOwnExecutable(entry.GetExecutablePath()))
+            pending.append(i);
     }
 
     // 4. One start per pending entry: two closed windows of one application start it twice.
@@ -197,7 +213,13 @@ RestoreResult Snapshot::Restore(WindowHandle own, const PassWait& wait)
         }
     }
 
-    // 6. Everything else that is managed goes out of the way, except the main window. First: some
+    // The recorded windows on other workspaces come to the one shown, where the snapshot is put back.
+    for (int i = 0; i < windows.size(); ++i) {
+        if (resolved[i] && away.windows.contains(windows[i]))
+            WindowSystem::Current().MoveToCurrentWorkspace(windows[i].GetHwnd());
+    }
+
+    // 6. Everything else that is managed here goes out of the way, except the main window. First: some
     // window managers raise and focus another window when the active one is minimised, which would
     // undo a restacking done before.
     for (const Window& orphan : orphans) {

@@ -48,13 +48,16 @@ public:
     QImage& GetThumbnail() { return thumbnail; }
     const QImage& GetThumbnail() const { return thumbnail; }
 
-    /// Puts the arrangement back: recorded windows return to their rectangles, show states and
-    /// stacking; recorded windows that are gone adopt an unrecorded window of the same executable,
-    /// or their application is started again and its new window adopted; every other managed
-    /// window is minimised. `own` (the main window) is never moved or minimised, and the program
-    /// never starts itself. Entries get the handles of the windows they found; an entry that found
-    /// none is left with the null handle, so no two entries ever share a window. Answers how many
-    /// windows were placed, applications started and windows minimised.
+    /// Puts the arrangement back on the workspace shown: recorded windows return to their
+    /// rectangles, show states, further states and stacking, and those on other workspaces are
+    /// brought to this one; recorded windows that are gone adopt an unrecorded window of the same
+    /// executable (one on this workspace first, else one on another), or their application is
+    /// started again and its new window adopted; every other managed window is minimised, and the
+    /// windows of other workspaces that no entry holds stay where they are. `own` (the main
+    /// window) is never moved or minimised, and the program never starts itself. Entries get the
+    /// handles of the windows they found; an entry that found none is left with the null handle,
+    /// so no two entries ever share a window. Answers how many windows were placed, applications
+    /// started and windows minimised.
     /// `wait` runs between the passes that look for relaunched windows; empty means
     /// `WaitBetweenPasses`. A busy cursor shows while restore waits.
     RestoreResult Restore(WindowHandle own, const PassWait& wait = PassWait());

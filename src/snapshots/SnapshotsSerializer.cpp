@@ -213,6 +213,33 @@ void LoadFromArchive(zip_t* archive, QVector<Snapshot>& snapshots, int maximumSn
     }
 }
 
+// The names of the states a window block lists after its placement values. Readers that know
+// none of them discard the rest of that line, so older versions load the window without them;
+// a name this version does not know is passed over the same way.
+struct StateName
+{
+    quint32 bit;
+    const char* name;
+};
+constexpr StateName kStateNames[] = {
+    {kStateMaximizedVert, "maximized_vert"},
+    {kStateMaximizedHorz, "maximized_horz"},
+    {kStateFullscreen, "fullscreen"},
+    {kStateShaded, "shaded"},
+};
+
+quint32 StatesFromWords(const QString& line)
+{
+    quint32 states = 0;
+    for (const QString& word : line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const StateName& state : kStateNames) {
+            if (word == QLatin1String(state.name))
+                states |= state.bit;
+        }
+    }
+    return states;
+}
+
 // The atomic write puts the new store beside the old one under this suffix and six random
 // characters (desktop/AtomicFile).
 const QString kTemporarySuffix = QStringLiteral(".saving-");
@@ -383,9 +410,15 @@ QString SnapshotsSerializer::WindowToText(const Window& window)
         << window.GetShowState() << '\n'
         << p.flags << ' ' << p.length << ' ' << p.ptMaxPosition.x << ' ' << p.ptMaxPosition.y << ' '
         << p.ptMinPosition.x << ' ' << p.ptMinPosition.y << ' ' << p.rcNormalPosition.left << ' '
-        << p.rcNormalPosition.top << ' ' << p.rcNormalPosition.right << ' ' << p.rcNormalPosition.bottom << ' '
-        << p.showCmd << '\n'
-        << (Snapshot::IsStorablePath(window.GetExecutablePath()) ? window.GetExecutablePath() : QString()) << '\n';
+        << p.rcNormalPosition.top << ' ' << p.rcNormalPosition.right << ' ' << p.rcNormalPosition.bottom
+        << ' ' << p.showCmd;
+    for (const StateName& state : kStateNames) {
+        if (window.GetStates() & state.bit)
+            out << ' ' << state.name;
+    }
+    out << '\n'
+        << (Snapshot::IsStorablePath(window.GetExecutablePath()) ? window.GetExecutablePath() : QString())
+        << '\n';
     out.flush();
     return text;
 }
@@ -422,7 +455,7 @@ void SnapshotsSerializer::ParseSnapshot(const QString& text, Snapshot& snapshot)
         in >> p.flags >> p.length >> p.ptMaxPosition.x >> p.ptMaxPosition.y >> p.ptMinPosition.x >>
             p.ptMinPosition.y >> p.rcNormalPosition.left >> p.rcNormalPosition.top >> p.rcNormalPosition.right >>
             p.rcNormalPosition.bottom >> p.showCmd;
-        in.readLine(); // the rest of the placement line
+        window.SetStates(StatesFromWords(in.readLine())); // the rest of the placement line
         const QString path = in.readLine();
         window.SetExecutablePath(Snapshot::IsStorablePath(path) ? path : QString());
         if (window.GetHwnd() == 0 || !handles.contains(window.GetHwnd())) {

@@ -45,9 +45,11 @@ public:
     static QByteArray ToArchive(const QVector<Snapshot>& snapshots);
     /// The text of one snapshot: its window blocks, then "end".
     static QString SnapshotToText(const Snapshot& snapshot);
-    /// One six-line window block.
+    /// One six-line window block; the window's states follow its placement values, by name.
     static QString WindowToText(const Window& window);
-    /// Fills `snapshot`'s windows from `text`. Malformed numbers read as 0; a block with a handle
+    /// Fills `snapshot`'s windows from `text`. A placement line without state names (as older
+    /// versions write it) reads as no state; names this version does not know are passed over.
+    /// Malformed numbers read as 0; a block with a handle
     /// already present is dropped, except the null handle of entries that found no window;
     /// anything but "window" where a block should start ends the list.
     static void ParseSnapshot(const QString& text, Snapshot& snapshot);

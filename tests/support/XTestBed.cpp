@@ -617,6 +617,11 @@ bool XTestBed::IsDocked(xcb_window_t dock)
     return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+bool XTestBed::IsForgotten(xcb_window_t client)
+{
+    return !StackingTopFirst().contains(client) && !Cardinals(root, "_NET_CLIENT_LIST").contains(client);
+}
+
 bool XTestBed::IsManaged(xcb_window_t client)
 {
     // Openbox publishes the stacking list and the frame extents before it has placed and mapped the
@@ -769,6 +774,27 @@ void XTestBed::SetMaximized(xcb_window_t client, bool maximized)
 {
     SendClientMessage(client, Atom("_NET_WM_STATE"), maximized ? kNetWmStateAdd : kNetWmStateRemove,
                       Atom("_NET_WM_STATE_MAXIMIZED_VERT"), Atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2);
+}
+
+void XTestBed::SetState(xcb_window_t client, const char* state, bool on)
+{
+    SendClientMessage(client, Atom("_NET_WM_STATE"), on ? kNetWmStateAdd : kNetWmStateRemove, Atom(state), 0,
+                      2);
+}
+
+void XTestBed::SetDesktop(xcb_window_t client, quint32 desktop)
+{
+    SendClientMessage(client, Atom("_NET_WM_DESKTOP"), desktop, 2);
+}
+
+bool XTestBed::EnsureDesktops(quint32 count)
+{
+    const auto desktops = [&] { return Cardinals(root, "_NET_NUMBER_OF_DESKTOPS").value(0); };
+    if (desktops() < count) {
+        SendClientMessage(root, Atom("_NET_NUMBER_OF_DESKTOPS"), count);
+        WaitUntil([&] { return desktops() >= count; }, 3000);
+    }
+    return desktops() >= count;
 }
 
 void XTestBed::SetTitle(xcb_window_t client, const QString& title)

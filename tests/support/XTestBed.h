@@ -130,6 +130,11 @@ public:
     bool IsManaged(xcb_window_t client);
     /// Whether a dock is in the client list and shown (docks may have no frame extents).
     bool IsDocked(xcb_window_t dock);
+    /// Whether the window manager has let go of a (killed) client: out of the stacking list and the
+    /// client list. Wait for this before starting the next client: the server hands the next client
+    /// the killed one's window ids, and a window manager still letting go (openbox puts the old
+    /// geometry back between the two lists) would act on the new window.
+    bool IsForgotten(xcb_window_t client);
     /// `_NET_WM_NAME`, else `WM_NAME`, of a window.
     QString Title(xcb_window_t window);
     /// The window manager's frame of a client in root coordinates (the decorated outer rectangle, as
@@ -156,6 +161,13 @@ public:
     void Activate(xcb_window_t client);
     /// Asks the window manager to maximise (true) or restore (false) a window.
     void SetMaximized(xcb_window_t client, bool maximized);
+    /// Asks the window manager to add (true) or remove (false) one `_NET_WM_STATE` atom, as a pager does.
+    void SetState(xcb_window_t client, const char* state, bool on);
+    /// Asks the window manager, as a pager does, to show a client on workspace `desktop`
+    /// (0xFFFFFFFF: on all of them).
+    void SetDesktop(xcb_window_t client, quint32 desktop);
+    /// Asks the window manager for at least `count` workspaces; false when it keeps fewer.
+    bool EnsureDesktops(quint32 count);
     /// Sets a client's title (`_NET_WM_NAME` and `WM_NAME`).
     void SetTitle(xcb_window_t client, const QString& title);
     /// Runs xdotool with `args` (real input through XTEST) to its end; true when it succeeded.

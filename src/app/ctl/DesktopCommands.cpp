@@ -110,11 +110,12 @@ int Restore(const QStringList& args)
     WindowHandle handle = 0;
     if (const int rc = OneWindow(args, "restore WINDOW", handle))
         return rc;
-    // The window's own record, put back in the normal state at its normal rectangle: a minimised or
-    // maximised window returns to where it was before.
+    // The window's own record, put back in the normal state at its normal rectangle without any
+    // further state: a minimised, maximised or fullscreen window returns to where it was before.
     Window window(handle);
     window.SetRect(window.GetPlacement().rcNormalPosition);
     window.SetShowState(kShowNormal);
+    window.SetStates(0);
     return window.Restore(kInsertAfterTop) ? kCtlSuccess : CtlFail(QStringLiteral("the window was not restored"));
 }
 
@@ -169,10 +170,11 @@ const CtlCommandGroup& DesktopCommands()
     static const CtlCommandGroup group = {
         {"windows", "[-l | --json]", "list the managed windows, topmost first",
          "Without options, prints each window as a snapshot store records it (the lines \"window\",\n"
-         "LEFT TOP RIGHT BOTTOM, the handle, the show state, the placement record, the executable),\n"
-         "then \"end\". With -l, one line per window: handle, state (normal, minimized, maximized),\n"
-         "WIDTHxHEIGHT+X+Y of its frame, class and title. With --json, one JSON array of objects with\n"
-         "handle, state, x, y, width, height, class, title and executable.\n",
+         "LEFT TOP RIGHT BOTTOM, the handle, the show state, the placement record followed by the\n"
+         "window's further states (maximized_vert, maximized_horz, fullscreen, shaded), the\n"
+         "executable), then \"end\". With -l, one line per window: handle, state (normal,\n"
+         "minimized, maximized), WIDTHxHEIGHT+X+Y of its frame, class and title. With --json, one\n"
+         "JSON array of objects with handle, state, x, y, width, height, class, title and executable.\n",
          &Windows},
         {"place", "WINDOW LEFT TOP RIGHT BOTTOM", "move and size a window's frame",
          "Puts the window's outer frame on the rectangle (RIGHT and BOTTOM exclusive) and raises it;\n"

@@ -295,8 +295,8 @@ const CtlCommandGroup& SnapshotCommands()
          "take, list, restore and remove snapshots",
          "Without STORE the command goes to the running Brivane over the session bus: its snapshot\n"
          "list changes at once and the program keeps the result. STORE is a snapshot store file (the\n"
-         "program keeps its own in ~/.local/share/VarnelStudio/Brivane/snapshots; a store the running\n"
-         "program holds is refused for writing: leave STORE out to change that one).\n"
+         "program keeps its own in the file \"snapshots\" of the folder `brivane --help` names; a store\n"
+         "the running program holds is refused for writing: leave STORE out to change that one).\n"
          "take     captures the desktop (without Brivane's own window) and appends it; prints INDEX\n"
          "         WINDOWS WIDTH HEIGHT of the new one. A store holding eight loses its oldest; the\n"
          "         running program refuses when its list is full.\n"

@@ -45,7 +45,7 @@ void PrintOverview(QTextStream& out)
 {
     out << "usage: brivanectl COMMAND [ARGUMENTS]\n"
            "       brivanectl help [COMMAND] | --help | --version\n\n"
-           "Arranges the windows of an X11 desktop as Brivane does.\n\ncommands:\n";
+           "Arranges the windows of the desktop as Brivane does.\n\ncommands:\n";
     for (const auto group : kGroups) {
         for (const CtlCommand& command : group()) {
             const QString usage = UsageLine(command);
@@ -88,12 +88,6 @@ int Help(const QStringList& args)
 // The desktop a command needs; one line on stderr when there is none to reach.
 std::unique_ptr<WindowSystem> ConnectDesktop()
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        CtlFail(qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-                    ? QStringLiteral("needs an X11 session (or XWayland): DISPLAY is not set")
-                    : QStringLiteral("needs an X11 session (or XWayland): this Wayland session has no DISPLAY"));
-        return nullptr;
-    }
     QString error;
     std::unique_ptr<WindowSystem> desktop = CreatePlatformWindowSystem(error);
     if (!desktop)

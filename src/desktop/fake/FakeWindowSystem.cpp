@@ -138,7 +138,7 @@ bool FakeWindowSystem::IsWindowVisible(WindowHandle window)
 {
     Log(QStringLiteral("IsWindowVisible(%1)").arg(Hex(window)));
     const FakeWindow* w = Find(window);
-    return w && w->visible;
+    return w && w->visible && !w->elsewhere;
 }
 
 QString FakeWindowSystem::WindowText(WindowHandle window)
@@ -178,6 +178,20 @@ bool FakeWindowSystem::GetWindowPlacement(WindowHandle window, WindowPlacement& 
     placement.ptMaxPosition = PlatformPoint{-1, -1};
     placement.rcNormalPosition = w->normalRect;
     return true;
+}
+
+quint32 FakeWindowSystem::WindowStates(WindowHandle window)
+{
+    Log(QStringLiteral("WindowStates(%1)").arg(Hex(window)));
+    const FakeWindow* w = Find(window);
+    return w ? w->states : 0;
+}
+
+bool FakeWindowSystem::IsOnOtherWorkspace(WindowHandle window)
+{
+    Log(QStringLiteral("IsOnOtherWorkspace(%1)").arg(Hex(window)));
+    const FakeWindow* w = Find(window);
+    return w && w->elsewhere;
 }
 
 bool FakeWindowSystem::IsResizable(WindowHandle window)
@@ -232,6 +246,7 @@ bool FakeWindowSystem::SetWindowPos(WindowHandle window, WindowHandle insertAfte
     if (!w)
         return false;
     const PlatformRect target{x, y, x + qMax(width, w->minimumWidth), y + qMax(height, w->minimumHeight)};
+    w->states = 0; // as a window manager's placement does, the states go first
     if (w->showState == kShowMinimized) {
         w->normalRect = target; // an iconic window keeps its parking place
     } else {
@@ -285,6 +300,26 @@ bool FakeWindowSystem::ShowWindow(WindowHandle window, quint32 command)
         break;
     }
     return wasVisible;
+}
+
+bool FakeWindowSystem::SetWindowStates(WindowHandle window, quint32 states)
+{
+    Log(QStringLiteral("SetWindowStates(%1, %2)").arg(Hex(window)).arg(states));
+    FakeWindow* w = Find(window);
+    if (!w)
+        return false;
+    w->states |= states & supportedStates;
+    return (w->states & states) == states;
+}
+
+bool FakeWindowSystem::MoveToCurrentWorkspace(WindowHandle window)
+{
+    Log(QStringLiteral("MoveToCurrentWorkspace(%1)").arg(Hex(window)));
+    FakeWindow* w = Find(window);
+    if (!w)
+        return false;
+    w->elsewhere = false;
+    return true;
 }
 
 bool FakeWindowSystem::BringToFront(WindowHandle window)

@@ -23,6 +23,8 @@ struct FakeWindow
     // The smallest outer size the window accepts; a request for less gets this.
     int minimumWidth = 0;
     int minimumHeight = 0;
+    quint32 states = 0;     // `kState…` bits; a placement clears them
+    bool elsewhere = false; // on another workspace: not visible until moved to the one shown
 };
 
 class FakeWindowSystem : public WindowSystem
@@ -49,6 +51,8 @@ public:
     /// several windows.
     void AddLaunchable(const QString& executable, const FakeWindow& window, int enumerationsUntilShown = 1);
     void SetOwnExecutablePath(const QString& path) { ownPath = path; }
+    /// The `kState…` bits windows can be put into (all at first); others are refused.
+    void SetSupportedStates(quint32 states) { supportedStates = states; }
     void SetKeyDown(int virtualKey, bool down);
     /// A tray host starts or ends; reported when it changes. There is one at first.
     void SetSystemTray(bool available)
@@ -93,6 +97,8 @@ public:
     QString ClassName(WindowHandle window) override;
     bool GetWindowRect(WindowHandle window, PlatformRect& rect) override;
     bool GetWindowPlacement(WindowHandle window, WindowPlacement& placement) override;
+    quint32 WindowStates(WindowHandle window) override;
+    bool IsOnOtherWorkspace(WindowHandle window) override;
     bool IsResizable(WindowHandle window) override;
     quint32 ProcessIdOf(WindowHandle window) override;
     QString ExecutablePathOfProcess(quint32 pid) override;
@@ -100,6 +106,8 @@ public:
     bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width,
                       int height) override;
     bool ShowWindow(WindowHandle window, quint32 command) override;
+    bool SetWindowStates(WindowHandle window, quint32 states) override;
+    bool MoveToCurrentWorkspace(WindowHandle window) override;
     bool BringToFront(WindowHandle window) override;
     bool StartProcess(const QString& path) override;
     QVector<ScreenInfo> Screens() override;
@@ -149,6 +157,7 @@ private:
     WindowHandle nextHandle = 0x100;
     quint32 nextPid = 5000;
     int enumerations = 0;
+    quint32 supportedStates = kStateMaximizedVert | kStateMaximizedHorz | kStateFullscreen | kStateShaded;
     bool systemTray = true;
     bool compositor = false;
 };

@@ -53,6 +53,18 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context)
     return TRUE;
 }
 
+// The whole rectangle of the monitor that holds most of the window.
+bool MonitorRectOf(HWND hwnd, RECT& rect)
+{
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    const HMONITOR monitor = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST);
+    if (!monitor || !GetMonitorInfoW(monitor, &info))
+        return false;
+    rect = info.rcMonitor;
+    return true;
+}
+
 BOOL CALLBACK AddWindow(HWND hwnd, LPARAM context)
 {
     reinterpret_cast<QVector<WindowHandle>*>(context)->append(FromHwnd(hwnd));
@@ -133,6 +145,25 @@ bool Win32WindowSystem::GetWindowPlacement(WindowHandle window, WindowPlacement&
     return true;
 }
 
+quint32 Win32WindowSystem::WindowStates(WindowHandle window)
+{
+    const HWND hwnd = ToHwnd(window);
+    if (!window || !IsWindow(hwnd) || IsIconic(hwnd) || IsZoomed(hwnd))
+        return 0;
+    // A program in its fullscreen mode drops its caption and covers the monitor; a window with a
+    // caption that merely has the monitor's size is a normal one.
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    RECT r, monitor;
+    if ((style & WS_CAPTION) == WS_CAPTION || !::GetWindowRect(hwnd, &r) || !MonitorRectOf(hwnd, monitor))
+        return 0;
+    return EqualRect(&r, &monitor) ? kStateFullscreen : 0;
+}
+
+bool Win32WindowSystem::IsOnOtherWorkspace(WindowHandle)
+{
+    return false;
+}
+
 bool Win32WindowSystem::IsResizable(WindowHandle window)
 {
     WINDOWINFO info = {};
@@ -181,6 +212,27 @@ bool Win32WindowSystem::SetWindowPos(WindowHandle window, WindowHandle insertAft
 bool Win32WindowSystem::ShowWindow(WindowHandle window, quint32 command)
 {
     return window && ::ShowWindow(ToHwnd(window), int(command));
+}
+
+bool Win32WindowSystem::SetWindowStates(WindowHandle window, quint32 states)
+{
+    const HWND hwnd = ToHwnd(window);
+    if (!window || !IsWindow(hwnd))
+        return false;
+    // Another program cannot be switched into its own fullscreen mode; the nearest is its window
+    // covering the monitor it is on, as it did when it was recorded (without its caption then).
+    if ((states & kStateFullscreen) && !IsIconic(hwnd) && !IsZoomed(hwnd)) {
+        RECT monitor;
+        if (MonitorRectOf(hwnd, monitor))
+            ::SetWindowPos(hwnd, nullptr, monitor.left, monitor.top, monitor.right - monitor.left,
+                           monitor.bottom - monitor.top, SWP_NOACTIVATE | SWP_NOZORDER);
+    }
+    return (WindowStates(window) & states) == states;
+}
+
+bool Win32WindowSystem::MoveToCurrentWorkspace(WindowHandle window)
+{
+    return window && IsWindow(ToHwnd(window));
 }
 
 bool Win32WindowSystem::BringToFront(WindowHandle window)

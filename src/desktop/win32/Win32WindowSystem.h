@@ -26,6 +26,11 @@ public:
     QString ClassName(WindowHandle window) override;
     bool GetWindowRect(WindowHandle window, PlatformRect& rect) override;
     bool GetWindowPlacement(WindowHandle window, WindowPlacement& placement) override;
+    /// Only `kStateFullscreen`, for a window without a caption that covers its whole monitor:
+    /// Windows has no half-maximised or shaded state (a snapped window is a normal one).
+    quint32 WindowStates(WindowHandle window) override;
+    /// Always false: the windows of every virtual desktop count as this desktop's.
+    bool IsOnOtherWorkspace(WindowHandle window) override;
     /// Whether the style has the sizing border (`WS_THICKFRAME`).
     bool IsResizable(WindowHandle window) override;
     quint32 ProcessIdOf(WindowHandle window) override;
@@ -36,6 +41,11 @@ public:
     /// `SetWindowPos` with `SWP_NOACTIVATE` alone: position, size and z-order together.
     bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height) override;
     bool ShowWindow(WindowHandle window, quint32 command) override;
+    /// Fullscreen as far as another program's window can be made so: it covers its monitor. The
+    /// other states do not exist here; asked for, they make the answer false.
+    bool SetWindowStates(WindowHandle window, quint32 states) override;
+    /// Every window is on the desktop shown already: true while the window exists.
+    bool MoveToCurrentWorkspace(WindowHandle window) override;
     /// Raises the window and makes it the foreground window, borrowing the foreground window's
     /// input state when the system would refuse a background program.
     bool BringToFront(WindowHandle window) override;

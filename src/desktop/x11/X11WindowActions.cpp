@@ -385,3 +385,55 @@ bool X11WindowActions::BringToFront(xcb_window_t window)
     xcb_flush(connection);
     return true;
 }
+
+bool X11WindowActions::AddStates(xcb_window_t window, quint32 states)
+{
+    if (!reader.IsManaged(window))
+        return false;
+    Follow(window);
+    const QVector<quint32> before = reader.States(window);
+    QVector<X11Atom> wanted;
+    bool complete = true;
+    for (const auto& [bit, atom] : X11WindowReader::kStateAtoms) {
+        if (!(states & bit) || before.contains(atoms[atom]))
+            continue;
+        if (Supports(atom)) {
+            wanted.append(atom);
+        } else {
+            qCInfo(lcX11, "the window manager does not offer %s: window 0x%x stays without it",
+                   X11Atoms::Name(atom), window);
+            complete = false;
+        }
+    }
+    for (int i = 0; i < wanted.size(); i += 2) {
+        QVector<xcb_atom_t> pair{atoms[wanted[i]]};
+        if (i + 1 < wanted.size())
+            pair.append(atoms[wanted[i + 1]]);
+        ChangeStates(window, true, pair);
+    }
+    const QVector<quint32> now = reader.States(window);
+    for (X11Atom atom : wanted) {
+        if (!now.contains(atoms[atom])) {
+            qCInfo(lcX11, "the window manager ignored %s for window 0x%x", X11Atoms::Name(atom), window);
+            complete = false;
+        }
+    }
+    return complete && !pump.ConnectionBroken();
+}
+
+bool X11WindowActions::MoveToCurrentDesktop(xcb_window_t window)
+{
+    if (!reader.IsManaged(window))
+        return false;
+    const QVector<quint32> current =
+        X11Cardinals(X11PropertyRequest(connection, uint8_t(0), root, atoms[NetCurrentDesktop],
+                                        xcb_atom_t(XCB_ATOM_CARDINAL), 0u, 1u)
+                         .get());
+    if (current.isEmpty() || reader.IsOnCurrentDesktop(window))
+        return true; // without workspaces every window is on the one shown
+    Follow(window);
+    SendRootMessage(window, NetWmDesktop, current.first(), kSourcePager);
+    AwaitWindowManager(
+        window, [&] { return reader.IsOnCurrentDesktop(window); }, ResultOnly);
+    return reader.IsOnCurrentDesktop(window);
+}

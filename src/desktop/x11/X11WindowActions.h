@@ -36,6 +36,11 @@ public:
     bool ChangeStates(xcb_window_t window, bool on, const QVector<xcb_atom_t>& states);
     /// Activates and raises the window.
     bool BringToFront(xcb_window_t window);
+    /// Adds the `kState…` bits `states` that the window manager advertises and answers whether the
+    /// window shows all of `states` now.
+    bool AddStates(xcb_window_t window, quint32 states);
+    /// Sends the window to the workspace shown and answers whether it is there now.
+    bool MoveToCurrentDesktop(xcb_window_t window);
 
     /// Selects the window's structure and property changes on this connection (once).
     void Follow(xcb_window_t window);

@@ -330,6 +330,22 @@ quint32 X11WindowReader::ShowState(xcb_window_t window)
     return ShowStateOf(X11Cardinals(StateRequest(connection, window, atoms).get()));
 }
 
+quint32 X11WindowReader::WindowStatesOf(const QVector<quint32>& state) const
+{
+    quint32 bits = 0;
+    for (const auto& [bit, atom] : kStateAtoms) {
+        if (state.contains(atoms[atom]))
+            bits |= bit;
+    }
+    const quint32 both = kStateMaximizedVert | kStateMaximizedHorz;
+    return (bits & both) == both ? bits & ~both : bits;
+}
+
+quint32 X11WindowReader::WindowStates(xcb_window_t window)
+{
+    return WindowStatesOf(States(window));
+}
+
 bool X11WindowReader::IsMaximized(xcb_window_t window)
 {
     const QVector<quint32> state = X11Cardinals(StateRequest(connection, window, atoms).get());
@@ -423,12 +439,16 @@ QVector<WindowDescription> X11WindowReader::Describe(const QVector<WindowHandle>
         d.placement.length = WindowPlacement::kLength;
         if (Requests* r = requests[size_t(i)].get()) {
             const xcb_window_t window = xcb_window_t(d.handle);
-            d.visible = clients.contains(window) && OnDesktop(X11Cardinals(r->desktop.get()), current);
+            const bool here = OnDesktop(X11Cardinals(r->desktop.get()), current);
+            d.visible = clients.contains(window) && here;
+            d.elsewhere = clients.contains(window) && !here;
             d.title = r->title.Read(atoms);
             d.className = r->className.Read(atoms);
             X11Extents frame, shadow;
+            const QVector<quint32> states = X11Cardinals(r->state.get());
             if (r->rect.Read(d.rect, frame, shadow))
-                FillPlacement(window, d.rect, ShowStateOf(X11Cardinals(r->state.get())), d.placement);
+                FillPlacement(window, d.rect, ShowStateOf(states), d.placement);
+            d.states = WindowStatesOf(states);
             d.processId = r->pid.Read(atoms);
             d.executablePath = ExecutableOfProcess(d.processId);
         }

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QVector>
 
+#include <utility>
+
 #include <xcb/xcb.h>
 
 class X11EventPump;
@@ -27,6 +29,14 @@ public:
 
     private:
         X11PropertyRequest frame, shadow;
+    };
+
+    /// The `_NET_WM_STATE` atom of each `kState…` bit.
+    static constexpr std::pair<quint32, X11Atom> kStateAtoms[] = {
+        {kStateMaximizedVert, NetWmStateMaximizedVert},
+        {kStateMaximizedHorz, NetWmStateMaximizedHorz},
+        {kStateFullscreen, NetWmStateFullscreen},
+        {kStateShaded, NetWmStateShaded},
     };
 
     X11WindowReader(xcb_connection_t* connection, xcb_window_t root, const X11Atoms& atoms, X11EventPump& pump);
@@ -49,6 +59,8 @@ public:
     bool ReadExtents(xcb_window_t window, X11Extents& frame, X11Extents& shadow);
     /// kShowMinimized, kShowMaximized or kShowNormal as `_NET_WM_STATE` shows it.
     quint32 ShowState(xcb_window_t window);
+    /// The `kState…` bits `_NET_WM_STATE` shows; both maximised states are the show state instead.
+    quint32 WindowStates(xcb_window_t window);
     /// Whether `_NET_WM_STATE` holds both maximised states.
     bool IsMaximized(xcb_window_t window);
     bool Placement(xcb_window_t window, WindowPlacement& placement);
@@ -70,6 +82,7 @@ public:
 
 private:
     quint32 ShowStateOf(const QVector<quint32>& state) const;
+    quint32 WindowStatesOf(const QVector<quint32>& state) const;
     /// Fills the placement record and keeps the last normal rectangle for a maximised window.
     void FillPlacement(xcb_window_t window, const PlatformRect& rect, quint32 showCmd, WindowPlacement& placement);
     void StoreClients(const QVector<quint32>& list);

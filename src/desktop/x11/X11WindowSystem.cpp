@@ -218,6 +218,16 @@ bool X11WindowSystem::GetWindowPlacement(WindowHandle window, WindowPlacement& p
     return reader->Placement(window, placement);
 }
 
+quint32 X11WindowSystem::WindowStates(WindowHandle window)
+{
+    return reader->WindowStates(window);
+}
+
+bool X11WindowSystem::IsOnOtherWorkspace(WindowHandle window)
+{
+    return reader->IsManaged(window) && !reader->IsOnCurrentDesktop(window);
+}
+
 bool X11WindowSystem::IsResizable(WindowHandle window)
 {
     return reader->IsResizable(window);
@@ -271,6 +281,16 @@ bool X11WindowSystem::ShowWindow(WindowHandle window, quint32 command)
 {
     const OwnChange own(dragWatcher.get(), window);
     return window != 0 && actions->ShowWindow(window, command);
+}
+
+bool X11WindowSystem::SetWindowStates(WindowHandle window, quint32 states)
+{
+    return window != 0 && actions->AddStates(window, states);
+}
+
+bool X11WindowSystem::MoveToCurrentWorkspace(WindowHandle window)
+{
+    return window != 0 && actions->MoveToCurrentDesktop(window);
 }
 
 bool X11WindowSystem::BringToFront(WindowHandle window)

@@ -34,6 +34,8 @@ public:
     QString ClassName(WindowHandle window) override;
     bool GetWindowRect(WindowHandle window, PlatformRect& rect) override;
     bool GetWindowPlacement(WindowHandle window, WindowPlacement& placement) override;
+    quint32 WindowStates(WindowHandle window) override;
+    bool IsOnOtherWorkspace(WindowHandle window) override;
     bool IsResizable(WindowHandle window) override;
     quint32 ProcessIdOf(WindowHandle window) override;
     QString ExecutablePathOfProcess(quint32 pid) override;
@@ -48,6 +50,11 @@ public:
     /// Changes the state through the window manager and returns once `_NET_WM_STATE` shows it, or
     /// after a short time-out.
     bool ShowWindow(WindowHandle window, quint32 command) override;
+    /// Adds the states through `_NET_WM_STATE` where `_NET_SUPPORTED` lists them, and reads the
+    /// result back from the server.
+    bool SetWindowStates(WindowHandle window, quint32 states) override;
+    /// Sends the window to `_NET_CURRENT_DESKTOP` and returns once `_NET_WM_DESKTOP` shows it there.
+    bool MoveToCurrentWorkspace(WindowHandle window) override;
     /// Activates and raises the window through the window manager.
     bool BringToFront(WindowHandle window) override;
 

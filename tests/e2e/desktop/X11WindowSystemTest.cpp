@@ -301,12 +301,13 @@ TEST_F(X11DesktopTest, HalfMaximisedFullscreenAndShadedWindowsLeaveTheirStateToB
     struct Case
     {
         const char* first;
+        quint32 bit; // as the window system reports it
     };
     const Case cases[] = {
-        {"_NET_WM_STATE_MAXIMIZED_VERT"},
-        {"_NET_WM_STATE_MAXIMIZED_HORZ"},
-        {"_NET_WM_STATE_FULLSCREEN"},
-        {"_NET_WM_STATE_SHADED"},
+        {"_NET_WM_STATE_MAXIMIZED_VERT", kStateMaximizedVert},
+        {"_NET_WM_STATE_MAXIMIZED_HORZ", kStateMaximizedHorz},
+        {"_NET_WM_STATE_FULLSCREEN", kStateFullscreen},
+        {"_NET_WM_STATE_SHADED", kStateShaded},
     };
     const PlatformRect target{200, 150, 900, 650};
     for (const Case& c : cases) {
@@ -325,8 +326,11 @@ TEST_F(X11DesktopTest, HalfMaximisedFullscreenAndShadedWindowsLeaveTheirStateToB
             continue;
         }
         EXPECT_EQ(Window(w).GetShowState(), kShowNormal);
+        EXPECT_EQ(Window(w).GetStates(), c.bit);
+        EXPECT_EQ(desktop->DescribeWindows({w}).value(0).states, c.bit);
         EXPECT_TRUE(PlaceWindow(w, target, kInsertAfterTop));
         EXPECT_FALSE(bed->Cardinals(w, "_NET_WM_STATE").contains(state));
+        EXPECT_EQ(desktop->WindowStates(w), 0u);
         EXPECT_EQ(bed->FrameGeometry(w), QRect(200, 150, 700, 500));
         EXPECT_EQ(Rect(w), target);
     }
@@ -366,6 +370,15 @@ TEST_F(X11DesktopTest, OnlyTheCurrentWorkspacesAndStickyWindowsAreManaged)
     EXPECT_TRUE(described[0].visible);
     EXPECT_FALSE(described[1].visible);
     EXPECT_TRUE(described[2].visible);
+    // Only the window of the other workspace is there, and it can be fetched.
+    for (int i = 0; i < described.size(); ++i) {
+        EXPECT_EQ(described[i].elsewhere, i == 1);
+        EXPECT_EQ(desktop->IsOnOtherWorkspace(described[i].handle), i == 1);
+    }
+    EXPECT_TRUE(desktop->MoveToCurrentWorkspace(away));
+    EXPECT_EQ(bed->Cardinals(away, "_NET_WM_DESKTOP").value(0), current);
+    EXPECT_TRUE(desktop->IsWindowVisible(away));
+    EXPECT_EQ(bed->Cardinals(sticky, "_NET_WM_DESKTOP").value(0), kAll);
 }
 
 TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
@@ -538,7 +551,7 @@ TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
         EXPECT_EQ(screens[0].available, available0);
         EXPECT_EQ(screens[1].available, available1);
         bed->Kill(pid);
-        ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
+        ASSERT_TRUE(bed->WaitUntil([&] { return bed->IsForgotten(dock); }));
     }
     bed->WaitUntil([&] { return desktop->Screens().value(0).available == free0 &&
                                 desktop->Screens().value(1).available == free1; }, 3000);
@@ -605,7 +618,7 @@ TEST_F(X11DesktopTest, TheWorkAreaIsWhereTheWindowManagerMaximisesAWindow)
         EXPECT_EQ(desktop->Screens().value(0).available, covered());
         EXPECT_NE(desktop->Screens().value(0).available, bed->PanelFreeArea(0));
         bed->Kill(pid);
-        ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
+        ASSERT_TRUE(bed->WaitUntil([&] { return bed->IsForgotten(dock); }));
     }
 }
 
@@ -692,7 +705,7 @@ TEST_F(X11DesktopTest, ScreensFollowADockThatChangesItsStrut)
     EXPECT_EQ(desktop->Screens().value(0).available, QRect(0, 0, 1920, 980) & whole0);
     EXPECT_EQ(desktop->Screens().value(1).available, whole1);
     bed->Kill(pid);
-    ASSERT_TRUE(bed->WaitUntil([&] { return !bed->StackingTopFirst().contains(dock); }));
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->IsForgotten(dock); }));
     bed->WaitUntil([&] { return desktop->Screens().value(0).available == whole0; }, 3000);
     EXPECT_EQ(desktop->Screens().value(0).available, whole0);
 }

@@ -95,7 +95,8 @@ TEST_F(BrivanectlSnapshotTest, RestoreStartsAClosedClientAgainAndStoresItsNewHan
     EXPECT_TRUE(StoredText(0).contains(oldHandle + QLatin1Char('\n'))) << qPrintable(StoredText(0));
 
     bed.Kill(clockPid);
-    ASSERT_TRUE(bed.WaitUntil([&] { return !bed.FindWindow(QStringLiteral("xclock")); }));
+    // The relaunched clock gets the killed one's window ids: let the window manager finish first.
+    ASSERT_TRUE(bed.WaitUntil([&] { return bed.IsForgotten(clock); }));
     ASSERT_EQ(Ctl({QStringLiteral("restore"), store, QStringLiteral("0")}), 0) << qPrintable(err);
 
     xcb_window_t again = 0;

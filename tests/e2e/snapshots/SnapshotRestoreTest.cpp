@@ -1,11 +1,14 @@
 // Snapshot and restore on a real X server with openbox and real clients, read back from the
 // server through the test bed's own connection.
 #include "RealDesktopTest.h"
+#include "support/QtPrinters.h"
 
 #include "desktop/DesktopWindows.h"
 #include "desktop/Placement.h"
 #include "desktop/Window.h"
 #include "snapshots/Snapshot.h"
+
+#include <iostream>
 
 namespace {
 
@@ -75,6 +78,8 @@ TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
     PlaceWindow(term, PlatformRect{700, 500, 1100, 800}, kInsertAfterTop);
     MinimizeWindow(client);
     bed->Kill(clockPid);
+    // The next client may get the killed one's window ids: let the window manager finish first.
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->IsForgotten(clock); }));
     // A window that takes the focus: KWin minimises no other kind (xeyes, say).
     const xcb_window_t eyes = bed->StartTestClient(QStringLiteral("eyes"));
     ASSERT_TRUE(eyes);
@@ -116,6 +121,144 @@ TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
     snapshot.Restore(0);
     EXPECT_EQ(CountTitled(QStringLiteral("xclock")), 1);
     EXPECT_EQ(snapshot.GetWindows()[clockIndex].GetHwnd(), newClock);
+}
+
+TEST_F(SnapshotRestoreTest, HalfMaximisedFullscreenAndShadedWindowsComeBackInTheirState)
+{
+    struct Case
+    {
+        const char* state;
+        quint32 bit;
+        QRect normal; // where the window was before it took the state
+    };
+    const Case cases[] = {
+        {"_NET_WM_STATE_MAXIMIZED_VERT", kStateMaximizedVert, QRect(100, 200, 600, 400)},
+        {"_NET_WM_STATE_MAXIMIZED_HORZ", kStateMaximizedHorz, QRect(300, 250, 500, 300)},
+        {"_NET_WM_STATE_FULLSCREEN", kStateFullscreen, QRect(400, 300, 500, 400)},
+        {"_NET_WM_STATE_SHADED", kStateShaded, QRect(900, 400, 500, 300)},
+    };
+    const QRect monitor = bed->Monitors().value(0);
+    struct Taken
+    {
+        const Case* c;
+        xcb_window_t window;
+        QRect before; // the frame with the state, as recorded
+    };
+    QVector<Taken> taken;
+    for (const Case& c : cases) {
+        if (!bed->Supports(c.state)) {
+            std::cout << "skipped: " << bed->WindowManager().toStdString() << " does not support " << c.state
+                      << std::endl;
+            continue;
+        }
+        const xcb_window_t w = bed->StartTestClient(QString::fromLatin1(c.state));
+        ASSERT_NE(w, 0u);
+        ASSERT_TRUE(PlaceWindow(
+            w, PlatformRect{c.normal.left(), c.normal.top(), c.normal.right() + 1, c.normal.bottom() + 1},
+            kInsertAfterTop));
+        bed->SetState(w, c.state, true);
+        // The frame follows the state: stretched both ways in one direction, or over the monitor;
+        // shading may leave the frame that the client's geometry gives.
+        ASSERT_TRUE(bed->WaitUntil([&] {
+            const QRect frame = bed->FrameGeometry(w);
+            const bool stretched = c.bit == kStateMaximizedVert
+                                       ? frame.top() < c.normal.top() && frame.bottom() > c.normal.bottom()
+                                   : c.bit == kStateMaximizedHorz
+                                       ? frame.left() < c.normal.left() && frame.right() > c.normal.right()
+                                   : c.bit == kStateFullscreen ? frame == monitor
+                                                               : true;
+            return bed->Cardinals(w, "_NET_WM_STATE").contains(bed->Atom(c.state)) && stretched;
+        })) << c.state
+            << ": " << testing::PrintToString(bed->FrameGeometry(w));
+        // Openbox then drops the borders on the stretched sides, which brings the frame onto the
+        // monitor; icewm keeps them beyond it, so the frame may stay as it is.
+        bed->WaitUntil([&] { return monitor.contains(bed->FrameGeometry(w)); }, 2000);
+        taken.append(Taken{&c, w, bed->FrameGeometry(w)});
+    }
+    if (taken.isEmpty())
+        GTEST_SKIP() << bed->WindowManager().toStdString() << " offers none of the states";
+
+    Snapshot snapshot;
+    snapshot.CaptureWindows();
+    for (const Taken& t : taken) {
+        SCOPED_TRACE(t.c->state);
+        const auto entry = std::find_if(snapshot.GetWindows().begin(), snapshot.GetWindows().end(),
+                                        [&](const Window& w) { return w.GetHwnd() == t.window; });
+        ASSERT_NE(entry, snapshot.GetWindows().end());
+        EXPECT_EQ(entry->GetStates(), t.c->bit);
+        EXPECT_EQ(entry->GetShowState(), kShowNormal);
+        EXPECT_EQ(ToQRect(entry->GetRect()), t.before);
+    }
+
+    // Each is placed somewhere else, which takes it out of its state.
+    for (const Taken& t : taken) {
+        ASSERT_TRUE(PlaceWindow(t.window, PlatformRect{40, 60, 440, 360}, kInsertAfterTop));
+        EXPECT_FALSE(bed->Cardinals(t.window, "_NET_WM_STATE").contains(bed->Atom(t.c->state))) << t.c->state;
+    }
+
+    const RestoreResult result = snapshot.Restore(0);
+    EXPECT_EQ(result.started, 0);
+    for (const Taken& t : taken) {
+        SCOPED_TRACE(t.c->state);
+        const xcb_atom_t state = bed->Atom(t.c->state);
+        EXPECT_TRUE(bed->WaitUntil([&] {
+            return bed->Cardinals(t.window, "_NET_WM_STATE").contains(state) &&
+                   bed->FrameGeometry(t.window) == t.before;
+        }));
+        EXPECT_TRUE(bed->Cardinals(t.window, "_NET_WM_STATE").contains(state));
+        EXPECT_EQ(bed->FrameGeometry(t.window), t.before);
+        // Not minimised: some window managers mark a shaded window hidden as well.
+        EXPECT_TRUE(!bed->State(t.window).hidden || t.c->bit == kStateShaded);
+    }
+}
+
+TEST_F(SnapshotRestoreTest, ARecordedWindowOnAnotherWorkspaceIsBroughtBackNotStartedAgain)
+{
+    if (!bed->EnsureDesktops(2))
+        GTEST_SKIP() << bed->WindowManager().toStdString() << " keeps a single workspace";
+    const xcb_window_t term = bed->LaunchAndWait(
+        QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("term")}, QStringLiteral("term"));
+    const xcb_window_t client = bed->StartTestClient(QStringLiteral("client"));
+    ASSERT_TRUE(term && client);
+    ASSERT_TRUE(PlaceWindow(term, PlatformRect{100, 100, 700, 500}, kInsertAfterTop));
+    ASSERT_TRUE(PlaceWindow(client, PlatformRect{800, 200, 1200, 500}, kInsertAfterTop));
+    Snapshot snapshot;
+    snapshot.CaptureWindows();
+    const auto recorded = [&](xcb_window_t w) {
+        return std::any_of(snapshot.GetWindows().begin(), snapshot.GetWindows().end(),
+                           [&](const Window& entry) { return entry.GetHwnd() == w; });
+    };
+    ASSERT_TRUE(recorded(term) && recorded(client));
+    const QRect termFrame = bed->FrameGeometry(term);
+
+    // The user sends the terminal to the other workspace and leaves an unrecorded window there too.
+    const quint32 current = bed->Cardinals(bed->Root(), "_NET_CURRENT_DESKTOP").value(0);
+    const quint32 other = current == 0 ? 1 : 0;
+    const xcb_window_t stranger = bed->StartTestClient(QStringLiteral("stranger"));
+    ASSERT_NE(stranger, 0u);
+    for (xcb_window_t w : {term, stranger})
+        bed->SetDesktop(w, other);
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        return bed->Cardinals(term, "_NET_WM_DESKTOP").value(0) == other &&
+               bed->Cardinals(stranger, "_NET_WM_DESKTOP").value(0) == other;
+    }));
+    const int windowsBefore = bed->Cardinals(bed->Root(), "_NET_CLIENT_LIST").size();
+
+    const RestoreResult result = snapshot.Restore(0);
+
+    EXPECT_EQ(result.started, 0);
+    EXPECT_TRUE(recorded(term));
+    EXPECT_EQ(CountTitled(QStringLiteral("term")), 1);
+    EXPECT_TRUE(bed->WaitUntil([&] {
+        return bed->Cardinals(term, "_NET_WM_DESKTOP").value(0) == current &&
+               bed->FrameGeometry(term) == termFrame && !bed->State(term).hidden;
+    }));
+    EXPECT_EQ(bed->Cardinals(term, "_NET_WM_DESKTOP").value(0), current);
+    EXPECT_EQ(bed->FrameGeometry(term), termFrame);
+    // The window nobody recorded stays on its workspace, as it was.
+    EXPECT_EQ(bed->Cardinals(stranger, "_NET_WM_DESKTOP").value(0), other);
+    EXPECT_FALSE(bed->State(stranger).hidden);
+    EXPECT_EQ(bed->Cardinals(bed->Root(), "_NET_CLIENT_LIST").size(), windowsBefore);
 }
 
 } // namespace

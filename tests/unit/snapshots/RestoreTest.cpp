@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -110,6 +111,105 @@ TEST_F(RestoreTest, ClosedWindowAdoptsAnUnrecordedWindowOfTheSameExecutable)
     EXPECT_EQ(snapshot.GetWindows()[0].GetHwnd(), fresh);
     EXPECT_EQ(W(fresh).rect, (PlatformRect{10, 20, 610, 420}));
     EXPECT_EQ(W(fresh).showState, kShowNormal);
+}
+
+TEST_F(RestoreTest, StatesComeBackOnTheRecordedRectangleWhereTheDesktopOffersThem)
+{
+    // Each window was placed elsewhere since, which took it out of its state.
+    struct Case
+    {
+        const char* name;
+        quint32 states;
+        quint32 offered; // the states the desktop can put a window into
+        bool complete;   // every recorded state came back
+    };
+    const quint32 all = kStateMaximizedVert | kStateMaximizedHorz | kStateFullscreen | kStateShaded;
+    const Case cases[] = {
+        {"half-maximised vertically", kStateMaximizedVert, all, true},
+        {"half-maximised horizontally", kStateMaximizedHorz, all, true},
+        {"fullscreen", kStateFullscreen, all, true},
+        {"shaded and half-maximised", kStateShaded | kStateMaximizedVert, all, true},
+        {"shaded where nothing shades", kStateShaded | kStateMaximizedVert, all & ~kStateShaded, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.SetSupportedStates(c.offered);
+        const WindowHandle w = AddAppWindow(QStringLiteral("w"), PlatformRect{0, 0, 960, 1040}, kXterm);
+        desktop.Find(w)->states = c.states;
+        Snapshot snapshot = Record();
+        ASSERT_EQ(snapshot.GetWindows()[0].GetStates(), c.states);
+        desktop.SetWindowPos(w, kInsertAfterTop, 300, 300, 200, 200);
+        ASSERT_EQ(W(w).states, 0u);
+        Restore(snapshot);
+
+        EXPECT_EQ(W(w).rect, (PlatformRect{0, 0, 960, 1040}));
+        EXPECT_EQ(W(w).states, c.states & c.offered);
+        // Placed first, since a placement leaves every state; then the states.
+        const QStringList calls =
+            desktop.CallsMatching({QStringLiteral("SetWindowPos("), QStringLiteral("SetWindowStates(")});
+        ASSERT_FALSE(calls.isEmpty());
+        EXPECT_EQ(calls.last(), QStringLiteral("SetWindowStates(0x%1, %2)").arg(w, 0, 16).arg(c.states));
+        EXPECT_EQ(snapshot.GetWindows()[0].Restore(kInsertAfterBottom), c.complete);
+        desktop.RemoveWindow(w);
+    }
+}
+
+TEST_F(RestoreTest, RecordedWindowsOnOtherWorkspacesAreBroughtHereAndOthersThereLeftAlone)
+{
+    const WindowHandle term = AddAppWindow(QStringLiteral("xterm"), PlatformRect{10, 20, 610, 420}, kXterm);
+    const WindowHandle clock =
+        AddAppWindow(QStringLiteral("xclock"), PlatformRect{700, 100, 900, 300}, kXclock);
+    const WindowHandle gone =
+        AddAppWindow(QStringLiteral("editor"), PlatformRect{50, 500, 650, 900}, QStringLiteral("/bin/ed"));
+    Snapshot snapshot = Record();
+    desktop.AddLaunchable(kXterm, FakeWindow{});
+    desktop.AddLaunchable(QStringLiteral("/bin/ed"), FakeWindow{});
+
+    // The user sends the terminal to another workspace, closes the editor (another editor window
+    // is open on another workspace), and leaves an unrecorded window on another one.
+    desktop.Find(term)->elsewhere = true;
+    desktop.RemoveWindow(gone);
+    const WindowHandle editorThere =
+        AddAppWindow(QStringLiteral("editor 2"), PlatformRect{0, 0, 10, 10}, QStringLiteral("/bin/ed"));
+    desktop.Find(editorThere)->elsewhere = true;
+    const WindowHandle away =
+        AddAppWindow(QStringLiteral("away"), PlatformRect{5, 5, 300, 300}, QStringLiteral("/bin/away"));
+    desktop.Find(away)->elsewhere = true;
+    Restore(snapshot);
+
+    EXPECT_TRUE(Launches().isEmpty());
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(snapshot.GetWindows()[2].GetHwnd(), term);
+    EXPECT_EQ(snapshot.GetWindows()[0].GetHwnd(), editorThere);
+    const QStringList calls = desktop.Calls();
+    for (WindowHandle w : {term, editorThere}) {
+        EXPECT_FALSE(W(w).elsewhere);
+        // Brought here before it is placed.
+        const int moved = calls.indexOf(QStringLiteral("MoveToCurrentWorkspace(0x%1)").arg(w, 0, 16));
+        EXPECT_GE(moved, 0);
+        EXPECT_LT(moved,
+                  calls.indexOf(QRegularExpression(QStringLiteral("SetWindowPos\\(0x%1,.*").arg(w, 0, 16))));
+    }
+    EXPECT_EQ(W(term).rect, (PlatformRect{10, 20, 610, 420}));
+    EXPECT_EQ(W(editorThere).rect, (PlatformRect{50, 500, 650, 900}));
+    EXPECT_EQ(W(clock).rect, (PlatformRect{700, 100, 900, 300}));
+    EXPECT_TRUE(W(away).elsewhere);
+    EXPECT_EQ(W(away).showState, kShowNormal);
+    EXPECT_TRUE(ActingOn(away).isEmpty());
+    EXPECT_EQ(result.placed, 3);
+    EXPECT_EQ(result.minimized, 0);
+
+    // A window of the recorded executable here is adopted before one on another workspace.
+    desktop.RemoveWindow(editorThere);
+    const WindowHandle editorHere =
+        AddAppWindow(QStringLiteral("editor 3"), PlatformRect{0, 0, 10, 10}, QStringLiteral("/bin/ed"));
+    const WindowHandle editorAway =
+        AddAppWindow(QStringLiteral("editor 4"), PlatformRect{0, 0, 10, 10}, QStringLiteral("/bin/ed"));
+    desktop.Find(editorAway)->elsewhere = true;
+    Restore(snapshot);
+    EXPECT_EQ(snapshot.GetWindows()[0].GetHwnd(), editorHere);
+    EXPECT_TRUE(W(editorAway).elsewhere);
+    EXPECT_TRUE(Launches().isEmpty());
 }
 
 TEST_F(RestoreTest, TwoClosedWindowsOfOneApplicationStartItTwiceThenNeverAgain)

@@ -150,8 +150,10 @@ TEST_F(StoreTest, EverythingSurvivesSaveAndLoad)
     maximised.GetPlacement().ptMinPosition = PlatformPoint{-32000, -32000};
     maximised.GetPlacement().rcNormalPosition = PlatformRect{-1800, 40, -1000, 640};
     snapshot.AddWindow(maximised);
+    maximised.SetStates(kStateFullscreen);
     Window iconic = MakeWindow(0x7fffffff, {-32000, -32000, -31840, -31972}, 2, QStringLiteral("/usr/bin/été 日本"));
     iconic.SetShowState(6); // differs from the placement's show command on purpose
+    iconic.SetStates(kStateMaximizedHorz | kStateShaded);
     snapshot.AddWindow(iconic);
     snapshot.AddWindow(MakeWindow(0, {0, 0, 0, 0}, 1, QString()));
     snapshot.GetThumbnail() = Picture(Qt::yellow);
@@ -167,6 +169,7 @@ TEST_F(StoreTest, EverythingSurvivesSaveAndLoad)
         EXPECT_EQ(b.GetHwnd(), a.GetHwnd());
         EXPECT_EQ(b.GetRect(), a.GetRect());
         EXPECT_EQ(b.GetShowState(), a.GetShowState());
+        EXPECT_EQ(b.GetStates(), a.GetStates());
         EXPECT_TRUE(b.GetPlacement() == a.GetPlacement());
         EXPECT_EQ(b.GetExecutablePath(), a.GetExecutablePath());
     }
@@ -174,6 +177,66 @@ TEST_F(StoreTest, EverythingSurvivesSaveAndLoad)
     EXPECT_EQ(loaded[1].WindowCount(), 0);
     EXPECT_TRUE(loaded[1].GetThumbnail().isNull()); // saved without a picture, loaded without one
 }
+
+// The states a window was in (half-maximised, fullscreen, shaded) follow its placement values on
+// their line, by name, where readers that know none of them stop reading that line: a block of an
+// older version reads as no state, and a block with states (or with names of a later version)
+// still reads whole, with the path and the block after it.
+struct StateCase
+{
+    const char* name;
+    const char* placementLine;
+    quint32 states;
+    bool written; // the line this version writes for `states`
+};
+
+void PrintTo(const StateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StoreStatesTest : public FakeDesktopTest, public testing::WithParamInterface<StateCase>
+{
+};
+
+TEST_P(StoreStatesTest, FollowThePlacementValuesWhereOlderVersionsStopReading)
+{
+    const StateCase& c = GetParam();
+    const QString block = QStringLiteral("window\n-1920 0 -960 1040\n0x294\n1\n") +
+                          QString::fromLatin1(c.placementLine) + QStringLiteral("\n/opt/my tools/ed\n");
+    Window window = MakeWindow(660, {-1920, 0, -960, 1040}, 1, QStringLiteral("/opt/my tools/ed"));
+    window.GetPlacement().rcNormalPosition = PlatformRect{-1800, 40, -1000, 640};
+    window.SetStates(c.states);
+    if (c.written) {
+        EXPECT_EQ(SnapshotsSerializer::WindowToText(window), block);
+    }
+
+    Snapshot snapshot;
+    SnapshotsSerializer::ParseSnapshot(
+        block + QStringLiteral("window\n1 2 3 4\n0x295\n2\n0 44 -1 -1 -1 -1 1 2 3 4 2\n/bin/x\nend"),
+        snapshot);
+    ASSERT_EQ(snapshot.WindowCount(), 2);
+    const Window& read = snapshot.GetWindows()[0];
+    EXPECT_EQ(read.GetStates(), c.states);
+    EXPECT_EQ(read.GetRect(), window.GetRect());
+    EXPECT_EQ(read.GetShowState(), kShowNormal);
+    EXPECT_TRUE(read.GetPlacement() == window.GetPlacement());
+    EXPECT_EQ(read.GetExecutablePath(), window.GetExecutablePath());
+    const Window& next = snapshot.GetWindows()[1];
+    EXPECT_EQ(next.GetHwnd(), 0x295u);
+    EXPECT_EQ(next.GetStates(), 0u);
+    EXPECT_EQ(next.GetExecutablePath(), QStringLiteral("/bin/x"));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Lines, StoreStatesTest, testing::Values(
+    StateCase{"OlderVersionsNone", "0 44 -1 -1 -1 -1 -1800 40 -1000 640 1", 0, true},
+    StateCase{"HalfMaximisedVertically", "0 44 -1 -1 -1 -1 -1800 40 -1000 640 1 maximized_vert", kStateMaximizedVert, true},
+    StateCase{"HalfMaximisedHorizontally", "0 44 -1 -1 -1 -1 -1800 40 -1000 640 1 maximized_horz", kStateMaximizedHorz, true},
+    StateCase{"FullscreenAndShaded", "0 44 -1 -1 -1 -1 -1800 40 -1000 640 1 fullscreen shaded", kStateFullscreen | kStateShaded, true},
+    StateCase{"UnknownNamesPassedOver", "0 44 -1 -1 -1 -1 -1800 40 -1000 640 1  above\tmaximized_vert sticky ", kStateMaximizedVert, false}),
+    [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Archives written by Python's zipfile. `entries` is a Python expression of (name, bytes) pairs;
 // T(s) is a snapshot text in UTF-16LE, P a valid PNG, W a window block.
