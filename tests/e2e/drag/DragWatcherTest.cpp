@@ -354,12 +354,13 @@ TEST_F(DragTest, AMaximisedWindowDraggedByItsTitleBarIsMoved)
         for (int k = 1; k <= 12 && !loose; ++k) {
             pointer = grab + QPoint(0, 8 * k);
             MoveMouse(pointer);
-            loose = bed->WaitUntil([&] { return bed->FrameGeometry(client).size() != start.size(); }, 400);
+            loose = bed->WaitUntil([&] { return !bed->State(client).maximized; }, 400);
         }
     }
     if (!loose) {
         Xdo({"mouseup", "1"});
-        GTEST_SKIP() << bed->WindowManager().toStdString() << " does not move a maximised window by its title bar";
+        GTEST_SKIP() << bed->WindowManager().toStdString()
+                     << " does not let a maximised window go when it is dragged by its title bar";
     }
     // Where the window goes is the window manager's choice (some keep it at the top until the
     // pointer has left the title bar's height behind, some size the client a moment after the
