@@ -179,10 +179,6 @@ void X11DragWatcher::OnButton(bool press, quint32 button)
             StopFinishing();
             lastDragged = 0;
             ignored.clear();
-            // Where the press went, asked now and read when a frame changes.
-            pressQuery = X11PointerRequest(connection, root);
-            pressed = Pressed::Unread;
-            pressedHoldsWindow = -1;
         }
         buttons |= bit;
         return;
@@ -219,10 +215,6 @@ void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now)
     // applied now, while a window that resizes itself when clicked is no drag.
     if (buttons == 0 && before.rect.size() != now.rect.size())
         return;
-    if (!PressedOn(frame)) {
-        ignored.insert(frame);
-        return;
-    }
     const Target found = resolve(frame);
     if (found.client == 0) {
         ignored.insert(frame);
@@ -234,32 +226,6 @@ void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now)
     target = found;
     report(DragBegins, ResizingInfo{RectOf(before), target.client});
     Step(before, now);
-}
-
-bool X11DragWatcher::PressedOn(xcb_window_t frame)
-{
-    if (pressed == Pressed::Unread) {
-        const xcb_query_pointer_reply_t* r = pressQuery.get();
-        pressed = !r ? Pressed::Anywhere : r->child == XCB_WINDOW_NONE ? Pressed::OnNothing : Pressed::OnFrame;
-        pressedFrame = r ? r->child : 0;
-    }
-    switch (pressed) {
-    case Pressed::Unread:
-    case Pressed::Anywhere:
-        return true; // pressed before watching began, or the query failed: no grounds to refuse
-    case Pressed::OnNothing:
-        return false; // on the desktop's background: the window manager drags nothing from there
-    case Pressed::OnFrame:
-        break;
-    }
-    if (frame == pressedFrame)
-        return true;
-    // Pressed on another window (another program's, or this program's): what this one does
-    // meanwhile is its own doing (a window resizing itself). A root child that holds no window
-    // may be a handle the window manager keeps beside a frame to resize it from.
-    if (pressedHoldsWindow < 0)
-        pressedHoldsWindow = resolve(pressedFrame).holdsWindow ? 1 : 0;
-    return pressedHoldsWindow == 0;
 }
 
 void X11DragWatcher::Step(const Geometry& before, const Geometry& now)

@@ -25,7 +25,6 @@ public:
     {
         xcb_window_t client = 0; // 0: the frame holds no window whose drags are reported
         int left = 0, top = 0, right = 0, bottom = 0;
-        bool holdsWindow = false; // the frame holds a managed window (this program's own too)
         /// False when measured while the window manager had sized the frame but not yet the
         /// client: the margins then come out negative.
         bool IsConsistent() const { return left >= 0 && top >= 0 && right >= 0 && bottom >= 0; }
@@ -88,9 +87,6 @@ private:
     void OnConfigure(xcb_window_t frame, const Geometry& now);
     void OnFrameGone(xcb_window_t frame);
     void OnMarker(const xcb_property_notify_event_t* p);
-    /// Whether a change of `frame` (which holds `target`) may be the user's drag: the buttons went
-    /// down on that frame, or on nothing that holds a window (a handle of the window manager's).
-    bool PressedOn(xcb_window_t frame);
     void Step(const Geometry& before, const Geometry& now);
     void StartFinishing();
     void AfterAnswer();
@@ -117,10 +113,6 @@ private:
     Target target;                            // what `dragFrame` holds
     xcb_window_t lastDragged = 0;             // the client of the last drag, until the next press
 
-    X11PointerRequest pressQuery; // the root's child under the pointer as the buttons went down
-    enum class Pressed { Unread, Anywhere, OnNothing, OnFrame } pressed = Pressed::Anywhere;
-    xcb_window_t pressedFrame = 0; // with `OnFrame`
-    int pressedHoldsWindow = -1;   // whether `pressedFrame` holds a managed window; -1 not yet asked
 
     // Our own never-mapped window: the window manager answers questions on it, and its property
     // changes mark a place in the order of events.

@@ -439,14 +439,8 @@ X11DragWatcher::Target X11WindowSystem::DragTargetOf(xcb_window_t frame)
         }
         level = next;
     }
-    if (!target.client)
+    if (!target.client || ProcessIdOf(target.client) == quint32(getpid()))
         return X11DragWatcher::Target();
-    if (ProcessIdOf(target.client) == quint32(getpid())) {
-        X11DragWatcher::Target own;
-        own.holdsWindow = true;
-        return own;
-    }
-    target.holdsWindow = true;
 
     // The client's place inside the frame and the frame's decorations stay the same while the
     // frame moves or resizes, so the margins measured once hold for the whole drag.

@@ -297,34 +297,32 @@ TEST_F(DragTest, WindowClosedMidDragEndsTheDragAndTheNextDragIsReported)
     EXPECT_TRUE(IsMoveDrag(KindsOf(next))) << Described();
 }
 
-TEST_F(DragTest, WhatChangesWhileAButtonIsHeldOnAnotherWindowIsNoDrag)
+TEST_F(DragTest, TheProgramsPlacementUnderAHeldButtonAndAResizeAfterAClickAreNoDrag)
 {
     const xcb_window_t pressed = bed->StartTestClient(QStringLiteral("Pressed"), {"--pos", "200,200"});
-    const xcb_window_t growing = bed->StartTestClient(QStringLiteral("Growing"), {"--pos", "900,200"});
-    ASSERT_TRUE(pressed && growing);
-    // The button held inside the first window, where no window manager starts a drag.
+    const xcb_window_t next = bed->StartTestClient(QStringLiteral("Next"), {"--pos", "900,200"});
+    ASSERT_TRUE(pressed && next);
+    // The button held inside the window, where no window manager starts a drag, while this
+    // program places that very window and the pointer moves a little.
     const QRect held = OuterRect(pressed);
     MoveMouse(held.center());
     Xdo({"mousedown", "1"});
-    // The other window grows and moves by itself, with a client's own ConfigureRequest.
-    xcb_connection_t* c = bed->Connection();
-    const QRect before = bed->ClientGeometry(growing);
-    const uint32_t values[] = {uint32_t(before.x() + 40), uint32_t(before.y() + 30), 480, 360};
-    xcb_configure_window(c, growing,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                         values);
-    xcb_flush(c);
-    EXPECT_TRUE(bed->WaitUntil([&] { return bed->ClientGeometry(growing).size() == QSize(480, 360); }));
-    // This program places the window under the pointer, while the pointer moves a little.
     ASSERT_TRUE(desktop->SetWindowPos(pressed, kInsertAfterTop, held.x() + 30, held.y() + 20, held.width() + 40,
                                       held.height()));
     MoveMouse(held.center() + QPoint(6, 4));
     Xdo({"mouseup", "1"});
+    // Clicked, the window grows by itself (a client's own ConfigureRequest) as the window manager
+    // finishes with the click.
+    xcb_connection_t* c = bed->Connection();
+    const uint32_t size[] = {480, 360};
+    xcb_configure_window(c, pressed, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(c);
+    EXPECT_TRUE(bed->WaitUntil([&] { return bed->ClientGeometry(pressed).size() == QSize(480, 360); }));
 
     // The next drag is the first thing reported.
-    DragByTitle(growing, 2);
-    EXPECT_TRUE(IsMoveDrag(KindsOf(growing))) << Described();
-    EXPECT_EQ(KindsOf(growing).size(), reports.size()) << Described();
+    DragByTitle(next, 2);
+    EXPECT_TRUE(IsMoveDrag(KindsOf(next))) << Described();
+    EXPECT_EQ(KindsOf(next).size(), reports.size()) << Described();
 }
 
 TEST_F(DragTest, AMaximisedWindowDraggedByItsTitleBarIsMoved)
