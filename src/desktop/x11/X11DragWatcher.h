@@ -3,7 +3,6 @@
 #pragma once
 
 #include "desktop/ResizingInfo.h"
-#include "desktop/x11/X11Reply.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -112,7 +111,6 @@ private:
     xcb_window_t dragFrame = 0;               // the frame being dragged; 0 when none
     Target target;                            // what `dragFrame` holds
     xcb_window_t lastDragged = 0;             // the client of the last drag, until the next press
-
 
     // Our own never-mapped window: the window manager answers questions on it, and its property
     // changes mark a place in the order of events.
