@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the program and the tests need (idempotent, as root).
 # Usage: install-deps.sh [WM...]: also the packages of these window managers of the test bed
-# (openbox, the default, is always installed).
+# (openbox, the default, and i3, on which one suite always runs, are always installed).
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,7 @@ packages=(
   libxcb-randr0-dev libxcb-res0-dev libxcb-xtest0-dev libxcb-xfixes0-dev libx11-dev libx11-xcb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps xterm trayer xcompmgr
+  i3-wm
   fonts-dejavu-core imagemagick
   libglib2.0-bin dbus-daemon
   qt6-l10n-tools
@@ -32,6 +33,7 @@ for wm in "$@"; do
     marco) packages+=(marco mate-settings-daemon-common) ;;
     icewm) packages+=(icewm) ;;
     fluxbox) packages+=(fluxbox) ;;
+    i3) ;;
     *) echo "install-deps: unknown window manager \"$wm\"" >&2; exit 2 ;;
   esac
 done

@@ -13,12 +13,11 @@ bash "$root/scripts/build.sh" Sanitize > /dev/null
 # A short window-manager matrix (scripts/wm-matrix.sh runs all of them): the suites that act on
 # other windows again on two window managers unlike openbox: icewm (override-redirect frames, a
 # task bar outside the client list and without a strut, a tray of its own) and metacity (no frame
-# extents for docks, its own Ctrl+Alt shortcuts, double clicks on title bars). Left out until they
-# pass there: icewm's next-screen and command-line waits and its own tray, and on metacity the
-# show commands' focus.
+# extents for docks, its own Ctrl+Alt shortcuts, double clicks on title bars). Left out until it
+# passes there: on metacity the show commands' focus.
 begin=$SECONDS
 BRIVANE_MATRIX_STRICT=1 BRIVANE_MATRIX_OUT="$root/build-sanitize/wm-matrix" \
-  BRIVANE_MATRIX_EXCLUDE='NextScreenScalesTheFrame|CommandsActBeforeTheyReturn|TheSystemTrayIsFollowed|ShowCommandsChangeStateWithoutActivating' \
+  BRIVANE_MATRIX_EXCLUDE='ShowCommandsChangeStateWithoutActivating' \
   bash "$root/scripts/wm-matrix.sh" icewm metacity
 echo "test: window-manager matrix took $((SECONDS - begin)) s" >&2
 

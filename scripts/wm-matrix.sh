@@ -9,7 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-all_wms=(openbox metacity mutter kwin xfwm4 xfwm4-compositor marco icewm fluxbox)
+all_wms=(openbox metacity mutter kwin xfwm4 xfwm4-compositor marco icewm fluxbox i3)
 
 wms=("$@")
 [ ${#wms[@]} -gt 0 ] || wms=("${all_wms[@]}")

@@ -114,6 +114,10 @@
         <source>%1 hotkeys are taken by another program: choose other keys in the settings</source>
         <translation>%1 Tastenkürzel sind von einem anderen Programm belegt: in den Einstellungen andere Tasten wählen</translation>
     </message>
+    <message>
+        <source>The window manager tiles the windows here: placing them is its job, not Brivane&apos;s</source>
+        <translation>Hier ordnet der Fenstermanager die Fenster selbst an: sie zu platzieren ist seine Aufgabe, nicht die von Brivane</translation>
+    </message>
 </context>
 <context>
     <name>Controller</name>

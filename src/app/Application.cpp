@@ -159,6 +159,11 @@ bool Application::Init()
     model.SetSnapshotsPath(dataFolder + snapshotsFileName);
     model.SetConfigurationFile(dataFolder + configFileName);
 
+    // A tiling window manager would squeeze the window into a tile, where it can neither fold nor
+    // dock, and where its size is no longer its own: dialogs float there, at their own size.
+    if (WindowSystem::Current().TilesWindows())
+        mainWindow.setWindowFlags(mainWindow.windowFlags() | Qt::Dialog);
+
     // The window appears in the middle of the primary work area, where it is placed on purpose:
     // left to the window manager, the window would believe itself at (0, 0), docked at the top,
     // until the window manager's placement arrives, and a pointer outside would fold it.

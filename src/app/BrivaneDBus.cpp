@@ -97,6 +97,15 @@ bool BrivaneDBus::CheckPosition(int position)
     return false;
 }
 
+bool BrivaneDBus::CheckPlacing()
+{
+    if (!WindowSystem::Current().TilesWindows())
+        return true;
+    sendErrorReply(QDBusError::NotSupported,
+                   QStringLiteral("the window manager tiles the windows here: placing them is its job"));
+    return false;
+}
+
 int BrivaneDBus::TakeSnapshot()
 {
     // A full list stays as it is, as with the camera button: dropping a snapshot the user kept is
@@ -140,24 +149,25 @@ void BrivaneDBus::RemoveSnapshot(int index)
 
 void BrivaneDBus::Arrange()
 {
-    model.Arrange();
+    if (CheckPlacing())
+        model.Arrange();
 }
 
 void BrivaneDBus::MoveActiveWindow(int position)
 {
-    if (CheckPosition(position) && CheckActiveWindow())
+    if (CheckPlacing() && CheckPosition(position) && CheckActiveWindow())
         model.MoveSelectedWindow(position);
 }
 
 void BrivaneDBus::MoveActiveWindowToNextScreen()
 {
-    if (CheckActiveWindow())
+    if (CheckPlacing() && CheckActiveWindow())
         model.ChangeScreen();
 }
 
 void BrivaneDBus::MoveWindow(qulonglong window, int position)
 {
-    if (!CheckPosition(position) || !CheckWindow(window))
+    if (!CheckPlacing() || !CheckPosition(position) || !CheckWindow(window))
         return;
     model.ForgetPositionCycle(WindowHandle(window));
     model.MoveWindowToPosition(WindowHandle(window), position);
@@ -165,7 +175,7 @@ void BrivaneDBus::MoveWindow(qulonglong window, int position)
 
 void BrivaneDBus::MoveWindowToNextScreen(qulonglong window)
 {
-    if (CheckWindow(window))
+    if (CheckPlacing() && CheckWindow(window))
         model.SendWindowToNextScreen(WindowHandle(window));
 }
 

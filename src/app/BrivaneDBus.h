@@ -62,6 +62,9 @@ private:
     bool CheckWindow(qulonglong window);
     /// Whether `position` is 1 to 9; refuses the call when not.
     bool CheckPosition(int position);
+    /// Whether Brivane places windows on this desktop (its window manager does not tile them);
+    /// fails the call when not.
+    bool CheckPlacing();
 
     Model& model;
 };

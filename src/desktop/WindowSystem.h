@@ -117,6 +117,11 @@ public:
     /// translucency take effect; `CompositorChanged` reports when that changes.
     virtual bool HasCompositor() { return false; }
 
+    // ---- The window manager's layout ----------------------------------------------------------
+    /// Whether the window manager lays out the windows itself (a tiling one): it keeps the windows
+    /// of other programs where it put them, so moving, sizing and minimising them is its job.
+    virtual bool TilesWindows() { return false; }
+
 signals:
     /// A registered hotkey was pressed; `modifiers` carries the held modifier bits.
     void HotkeyMessage(quint32 id, quint32 modifiers);

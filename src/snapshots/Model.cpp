@@ -87,7 +87,8 @@ RestoreResult Model::RestoreSnapshot(int index)
 {
     RestoreResult result;
     if (index >= 0 && index < snapshots.size()) {
-        undo.Record(MainWindowHandle());
+        if (!WindowSystem::Current().TilesWindows())
+            undo.Record(MainWindowHandle());
         result = snapshots[index].Restore(MainWindowHandle());
     }
     RaiseMainWindowIfOnTop();
@@ -116,6 +117,8 @@ bool Model::SaveSnapshots()
 
 PlacementCommands::TileResult Model::Arrange()
 {
+    if (WindowSystem::Current().TilesWindows())
+        return {};
     if (snapshots.isEmpty())
         TakeSnapshot();
     Snapshot current;
@@ -211,6 +214,9 @@ Layout Model::CellsAtPoint(int x, int y) const
 
 PlacementCommands::TileResult Model::ArrangeWindows(const Snapshot& snapshot)
 {
+    // A tiling window manager has laid the windows out already, and keeps them in their tiles.
+    if (WindowSystem::Current().TilesWindows())
+        return {};
     const WindowHandle own = MainWindowHandle();
     QVector<QPair<WindowHandle, QRect>> windows;
     for (const Window& window : snapshot.GetWindows()) {
@@ -231,7 +237,7 @@ PlacementCommands::TileResult Model::ArrangeWindows(const Snapshot& snapshot)
 
 void Model::SnapMovedWindow(WindowHandle window)
 {
-    if (status != StatusPoolArranging || !IsResizableWindow(window))
+    if (status != StatusPoolArranging || !IsResizableWindow(window) || WindowSystem::Current().TilesWindows())
         return;
     undo.Record(MainWindowHandle());
     placement.SnapToCellUnderPointer(window);
@@ -266,7 +272,7 @@ bool Model::MoveSelectedWindow(int position)
 
 void Model::MoveWindowToPosition(WindowHandle window, int position)
 {
-    if (window == 0 || window == MainWindowHandle())
+    if (window == 0 || window == MainWindowHandle() || WindowSystem::Current().TilesWindows())
         return;
     if (WindowExists(window))
         undo.Record(MainWindowHandle());
@@ -280,7 +286,7 @@ bool Model::ChangeScreen()
 
 bool Model::SendWindowToNextScreen(WindowHandle window)
 {
-    if (!WindowExists(window) || window == MainWindowHandle())
+    if (!WindowExists(window) || window == MainWindowHandle() || WindowSystem::Current().TilesWindows())
         return false;
     if (WindowSystem::Current().Screens().size() >= 2) {
         undo.Record(MainWindowHandle());

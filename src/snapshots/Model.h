@@ -56,7 +56,7 @@ public:
     /// holds it.
     bool SaveSnapshots();
     /// Tiles the desktop's windows; takes a first snapshot when none is held. Answers how many
-    /// windows were tiled and minimised.
+    /// windows were tiled and minimised (none where the window manager tiles them itself).
     PlacementCommands::TileResult Arrange();
     QSize GetThumbnailSize() const { return thumbnailSize; }
     void SetSnapshotsPath(const QString& path) { snapshotsPath = path; }
@@ -112,7 +112,7 @@ public:
     /// The cells under the screen point, mapped onto that screen's work area, nearest first.
     Layout CellsAtPoint(int x, int y) const;
     /// Tiles the resizable windows of `snapshot` over the work areas, minimises the others (also
-    /// those whose minimum size does not fit their tile).
+    /// those whose minimum size does not fit their tile). Nothing where the window manager tiles.
     PlacementCommands::TileResult ArrangeWindows(const Snapshot& snapshot);
     /// In pool arranging, puts a resizable window the user has just moved on the landing cell under
     /// the pointer (the nearest cell containing it); nothing when no cell contains the pointer.
@@ -127,13 +127,14 @@ public:
     /// Moves the selected window to the next cell of `position`. False when there is no window
     /// to move.
     bool MoveSelectedWindow(int position);
-    /// Moves `window` to the next cell of `position` on the work area of its screen.
+    /// Moves `window` to the next cell of `position` on the work area of its screen (nothing where
+    /// the window manager tiles).
     void MoveWindowToPosition(WindowHandle window, int position);
     /// Sends the selected window to the next screen, scaled with the work areas. False when there
     /// is no window to move.
     bool ChangeScreen();
     /// Sends `window` to the next screen, scaled with the work areas. False when it is no window
-    /// the commands can move.
+    /// the commands can move (every window, where the window manager tiles).
     bool SendWindowToNextScreen(WindowHandle window);
     /// Forgets the cycle of `window`: its next command starts at the first cell again.
     void ForgetPositionCycle(WindowHandle window);

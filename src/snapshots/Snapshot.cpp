@@ -219,11 +219,15 @@ RestoreResult Snapshot::Restore(WindowHandle own, const PassWait& wait)
             WindowSystem::Current().MoveToCurrentWorkspace(windows[i].GetHwnd());
     }
 
+    // A tiling window manager keeps every window in its tile, and minimises none: only the
+    // applications come back.
+    const bool placing = !WindowSystem::Current().TilesWindows();
+
     // 6. Everything else that is managed here goes out of the way, except the main window. First: some
     // window managers raise and focus another window when the active one is minimised, which would
     // undo a restacking done before.
     for (const Window& orphan : orphans) {
-        if (orphan.GetHwnd() != own) {
+        if (placing && orphan.GetHwnd() != own) {
             MinimizeWindow(orphan.GetHwnd());
             ++result.minimized;
         }
@@ -235,7 +239,7 @@ RestoreResult Snapshot::Restore(WindowHandle own, const PassWait& wait)
     // other client's window, which a show call would even map.
     for (const bool minimized : {true, false}) {
         for (int i = 0; i < windows.size(); ++i) {
-            if (resolved[i] && windows[i].GetHwnd() != own &&
+            if (placing && resolved[i] && windows[i].GetHwnd() != own &&
                 (windows[i].GetShowState() == kShowMinimized) == minimized) {
                 windows[i].Restore(kInsertAfterBottom);
                 ++result.placed;

@@ -57,7 +57,8 @@ public:
     /// window) is never moved or minimised, and the program never starts itself. Entries get the
     /// handles of the windows they found; an entry that found none is left with the null handle,
     /// so no two entries ever share a window. Answers how many windows were placed, applications
-    /// started and windows minimised.
+    /// started and windows minimised. Where the window manager tiles the windows itself, only the
+    /// applications are started again and their windows adopted.
     /// `wait` runs between the passes that look for relaunched windows; empty means
     /// `WaitBetweenPasses`. A busy cursor shows while restore waits.
     RestoreResult Restore(WindowHandle own, const PassWait& wait = PassWait());

@@ -2,6 +2,7 @@
 #include "ui/ContextHelp.h"
 
 #include "desktop/HotKeyConfiguration.h"
+#include "desktop/WindowSystem.h"
 #include "snapshots/Model.h"
 
 #include <QTime>
@@ -40,6 +41,11 @@ QStringList RotationTips()
 }
 } // namespace
 
+QString ContextHelp::TilingMessage()
+{
+    return tr("The window manager tiles the windows here: placing them is its job, not Brivane's");
+}
+
 ContextHelp& ContextHelp::Instance()
 {
     static ContextHelp* instance = new ContextHelp(Model::Instance());
@@ -61,10 +67,13 @@ void ContextHelp::Start()
     started = true;
     idleText = FirstText();
     SetBaseText(FirstText());
-    // Keys another program holds (a window manager's own shortcuts) are told once, at start; the
-    // settings dialog marks them for as long as they stay taken.
+    // A tiling window manager and keys another program holds (a window manager's own shortcuts)
+    // are told once, at start; the settings dialog marks the keys for as long as they stay taken.
+    // The keys matter less where no key places a window.
     const QList<int>& refused = model.RefusedHotkeys();
-    if (refused.size() == 1)
+    if (WindowSystem::HasCurrent() && WindowSystem::Current().TilesWindows())
+        ShowMessage(TilingMessage());
+    else if (refused.size() == 1)
         ShowMessage(tr("%1 is taken by another program: choose another key in the settings")
                         .arg(HotKeyConfiguration::KeyName(refused.first())));
     else if (refused.size() > 1)

@@ -34,8 +34,8 @@ public:
     }
 
     /// The first call fills the tips, starts the rotation, makes the connections and publishes
-    /// "Press CAMERA button to take a snapshot", with a message first when hotkeys were refused;
-    /// later calls do nothing.
+    /// "Press CAMERA button to take a snapshot", with a message first where the window manager
+    /// tiles the windows, else when hotkeys were refused; later calls do nothing.
     void Start();
     /// Whether `Start` has run.
     bool IsStarted() const { return started; }
@@ -47,6 +47,9 @@ public:
     QTimer& GetMessageTimer() { return messageTimer; }
     /// How long a message stays unless a test changes it, in milliseconds.
     static constexpr int kMessageMs = 5000;
+    /// The message of a desktop whose window manager tiles the windows: the placement commands
+    /// leave them to it.
+    static QString TilingMessage();
 
 public slots:
     /// Idle publishes a random tip, pool arranging the arranging instructions.

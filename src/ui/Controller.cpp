@@ -7,6 +7,7 @@
 #include "desktop/WindowSystem.h"
 #include "desktop/AutostartEntry.h"
 #include "snapshots/Model.h"
+#include "ui/ContextHelp.h"
 #include "ui/HelpWindow.h"
 #include "ui/MyMainWindow.h"
 #include "ui/QDialogSettings.h"
@@ -92,6 +93,14 @@ QString Controller::PadHint(const QString& selectedTitle)
 void Controller::NoWindowSelected()
 {
     emit Message(NoWindowMessage());
+}
+
+bool Controller::LeftToWindowManager()
+{
+    if (!WindowSystem::Current().TilesWindows())
+        return false;
+    emit Message(ContextHelp::TilingMessage());
+    return true;
 }
 
 bool Controller::eventFilter(QObject* watched, QEvent* event)
@@ -239,6 +248,8 @@ void Controller::UpdateSnapshotsCounter()
 
 void Controller::OnArrange()
 {
+    if (LeftToWindowManager())
+        return;
     const PlacementCommands::TileResult result = model.Arrange();
     emit Message(ArrangedMessage(result.tiled, result.minimized));
 }
@@ -251,6 +262,11 @@ void Controller::OnUndo()
 void Controller::OnArrangePool()
 {
     const bool on = mainUi.pushButtonArrangePool->isChecked();
+    if (on && LeftToWindowManager()) {
+        const QSignalBlocker quiet(mainUi.pushButtonArrangePool);
+        mainUi.pushButtonArrangePool->setChecked(false);
+        return;
+    }
     model.SetPoolArranging(on);
     if (on)
         arrangeModeSource = ArrangeModeButton;
@@ -260,7 +276,7 @@ void Controller::OnManualArrangementSwitchOn(bool keysHeld)
 {
     if (arrangeModeSource == ArrangeModeKeys && !keysHeld) {
         EndKeysArrangement();
-    } else if (keysHeld) {
+    } else if (keysHeld && !WindowSystem::Current().TilesWindows()) {
         if (arrangeModeSource != ArrangeModeKeys)
             arrangingBeforeKeys = model.GetStatus() == StatusPoolArranging;
         model.SetPoolArranging(true);
@@ -341,25 +357,32 @@ void Controller::OnExitResizingHook(WindowHandle window)
 
 // ---- Placement ----------------------------------------------------------------------------------
 
-void Controller::OnUpLeftPressed() { if (!model.MoveSelectedWindow(UpLeft)) NoWindowSelected(); }
-void Controller::OnUpPressed() { if (!model.MoveSelectedWindow(Up)) NoWindowSelected(); }
-void Controller::OnUpRightPressed() { if (!model.MoveSelectedWindow(UpRight)) NoWindowSelected(); }
-void Controller::OnLeftPressed() { if (!model.MoveSelectedWindow(Left)) NoWindowSelected(); }
-void Controller::OnCenterPressed() { if (!model.MoveSelectedWindow(Center)) NoWindowSelected(); }
-void Controller::OnRightPressed() { if (!model.MoveSelectedWindow(Right)) NoWindowSelected(); }
-void Controller::OnDownLeftPressed() { if (!model.MoveSelectedWindow(DownLeft)) NoWindowSelected(); }
-void Controller::OnDownPressed() { if (!model.MoveSelectedWindow(Down)) NoWindowSelected(); }
-void Controller::OnDownRightPressed() { if (!model.MoveSelectedWindow(DownRight)) NoWindowSelected(); }
+void Controller::Place(int position)
+{
+    if (!LeftToWindowManager() && !model.MoveSelectedWindow(position))
+        NoWindowSelected();
+}
+
+void Controller::OnUpLeftPressed() { Place(UpLeft); }
+void Controller::OnUpPressed() { Place(Up); }
+void Controller::OnUpRightPressed() { Place(UpRight); }
+void Controller::OnLeftPressed() { Place(Left); }
+void Controller::OnCenterPressed() { Place(Center); }
+void Controller::OnRightPressed() { Place(Right); }
+void Controller::OnDownLeftPressed() { Place(DownLeft); }
+void Controller::OnDownPressed() { Place(Down); }
+void Controller::OnDownRightPressed() { Place(DownRight); }
 
 void Controller::OnChangeScreenPressed()
 {
-    if (!model.ChangeScreen())
+    if (!LeftToWindowManager() && !model.ChangeScreen())
         NoWindowSelected();
 }
 
 void Controller::OnHotkeyPressed(quint32 id)
 {
-    if (!model.ExecuteHotkey(int(id)))
+    // Every hotkey places a window.
+    if (!LeftToWindowManager() && !model.ExecuteHotkey(int(id)))
         NoWindowSelected();
 }
 

@@ -216,6 +216,11 @@ protected:
 private:
     /// A placement command found no window to move.
     void NoWindowSelected();
+    /// Where the window manager tiles the windows, says that placing them is its job and answers
+    /// true: the placement commands then do nothing.
+    bool LeftToWindowManager();
+    /// Sends the selected window to `position`, or says why not.
+    void Place(int position);
     /// Ends a manual arrangement that Ctrl+Alt switched on: the mode returns to what it was before.
     void EndKeysArrangement();
     /// The label of `action` (a position, or the next screen) in the settings dialog; null for

@@ -91,7 +91,19 @@ struct WindowManagerEntry
     bool followsMonitors = true; // places windows by the RandR monitors, not only by the outputs
     QStringList environment;     // "NAME=value" for its process only
     bool panel = false;          // draws a panel of its own (task bar, tool bar) a moment after it is ready
+    QByteArray config = {};      // when set: written to a file in the session, whose path ends the arguments
+    bool tiling = false;         // lays out every window itself and keeps it in its tile
 };
+
+// i3 without key bindings (they would take keys the tests press), without a bar (it would hold the
+// tray and take room the tests do not expect), without focus following the pointer or the pointer
+// following the focus (tests move the pointer and activate windows themselves). The first line
+// names the format: without it i3 takes the file for an old one and shows a bar that says so.
+const char kI3Config[] = "# i3 config file (v4)\n"
+                         "font pango:DejaVu Sans 8\n"
+                         "focus_follows_mouse no\n"
+                         "mouse_warping none\n"
+                         "focus_on_window_activation focus\n";
 
 const QVector<WindowManagerEntry>& KnownWindowManagers()
 {
@@ -105,7 +117,19 @@ const QVector<WindowManagerEntry>& KnownWindowManagers()
         {"xfwm4-compositor", "xfwm4", {"--compositor=on"}, true, true, false, {}},
         {"marco", "marco", {"--replace"}, true, false, true, {}},
         {"icewm", "icewm", {}, false, false, true, {}, true},
-        {"fluxbox", "fluxbox", {}, false, false, true, {}, true},
+        // Its default style sets a wallpaper through a helper that, lacking an image viewer, shows an
+        // error window which takes the focus and a place in the client list: an overlay in its
+        // private home turns the wallpaper off. Its auto-raise lifts the focused window again a
+        // moment after a move, a timer that tests of restacking would race: turned off as well. And
+        // it takes two presses anywhere on a title bar within its double-click interval for a double
+        // click, which shades the window: the tests' drags follow one another faster than a person's.
+        {"fluxbox", "sh",
+         {"-c", "mkdir -p \"$HOME/.fluxbox\" && echo 'background: none' > \"$HOME/.fluxbox/overlay\" && "
+                "{ cat /etc/X11/fluxbox/init; echo; echo 'session.screen0.autoRaise: false'; "
+                "echo 'session.doubleClickInterval: 0'; } > \"$HOME/.fluxbox/init\" && "
+                "exec fluxbox"},
+         false, false, true, {}, true},
+        {"i3", "i3", {"-c"}, false, false, true, {}, false, kI3Config, true},
     };
     return entries;
 }
@@ -129,7 +153,12 @@ QStringList XTestBed::WindowManagers()
 
 XTestBed::XTestBed() : XTestBed(Options()) {}
 
-XTestBed::XTestBed(const Options& o) : options(o) {}
+XTestBed::XTestBed(const Options& o) : options(o)
+{
+    wmName = options.windowManager;
+    if (wmName.isEmpty())
+        wmName = qEnvironmentVariable("BRIVANE_TEST_WM", QStringLiteral("openbox"));
+}
 
 XTestBed::~XTestBed()
 {
@@ -169,6 +198,11 @@ bool XTestBed::Start(QString* error)
     }
     if (!StartServer(&e))
         return false;
+    if (options.sessionBus) {
+        if (!StartSessionBus(&e))
+            return false;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress.toLatin1());
+    }
     if (options.twoMonitors && !SetUpMonitors(&e))
         return false;
     if (!StartWindowManager(&e))
@@ -342,9 +376,6 @@ bool XTestBed::StartSessionBus(QString* error)
 
 bool XTestBed::StartWindowManager(QString* error)
 {
-    wmName = options.windowManager;
-    if (wmName.isEmpty())
-        wmName = qEnvironmentVariable("BRIVANE_TEST_WM", QStringLiteral("openbox"));
     const WindowManagerEntry* entry = FindWindowManager(wmName);
     if (!entry) {
         *error = QStringLiteral("unknown window manager \"%1\" (known: %2)").arg(wmName, WindowManagers().join(", "));
@@ -355,13 +386,22 @@ bool XTestBed::StartWindowManager(QString* error)
     // Its settings and caches stay in the private session; a bus of its own when it wants one.
     QStringList environment = entry->environment;
     environment << QStringLiteral("HOME=") + session->path();
-    if (entry->sessionBus) {
-        if (!StartSessionBus(error))
+    if (entry->sessionBus || !busAddress.isEmpty()) {
+        if (busAddress.isEmpty() && !StartSessionBus(error))
             return false;
         environment << QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + busAddress;
     }
+    QStringList args = entry->args;
+    if (!entry->config.isEmpty()) {
+        QFile config(session->filePath(QStringLiteral("wm.config")));
+        if (!config.open(QIODevice::WriteOnly) || config.write(entry->config) != entry->config.size()) {
+            *error = QStringLiteral("cannot write the configuration of %1").arg(wmName);
+            return false;
+        }
+        args << config.fileName();
+    }
     const QString log = session->filePath(QStringLiteral("wm.log"));
-    const qint64 pid = Spawn(entry->program, entry->args, environment, log);
+    const qint64 pid = Spawn(entry->program, args, environment, log);
     if (!pid) {
         *error = QStringLiteral("cannot start %1 (is it installed?)").arg(entry->program);
         return false;
@@ -387,8 +427,7 @@ bool XTestBed::StartWindowManager(QString* error)
         return false;
     }
     wmStartMs = clock.elapsed();
-    const QVector<quint32> area = Cardinals(root, "_NET_WORKAREA");
-    wmWorkArea = area.size() >= 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
+    wmWorkArea = WorkArea();
     return true;
 }
 
@@ -399,10 +438,27 @@ QRect XTestBed::PanelFreeArea(int monitor) const
     return wmWorkArea.intersects(m) ? m & wmWorkArea : m;
 }
 
+bool XTestBed::WorkAreaMeets(int monitor) const
+{
+    return wmWorkArea.isNull() || wmWorkArea.intersects(Monitors().value(monitor));
+}
+
+QRect XTestBed::WorkArea()
+{
+    const QVector<quint32> area = Cardinals(root, "_NET_WORKAREA");
+    return area.size() >= 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
+}
+
 bool XTestBed::FollowsMonitors() const
 {
     const WindowManagerEntry* entry = FindWindowManager(wmName);
     return entry && entry->followsMonitors;
+}
+
+bool XTestBed::Tiles() const
+{
+    const WindowManagerEntry* entry = FindWindowManager(wmName);
+    return entry && entry->tiling;
 }
 
 bool XTestBed::Supports(const char* atom)
@@ -414,6 +470,13 @@ bool XTestBed::HasCompositor()
 {
     Reply<xcb_get_selection_owner_reply_t> r(xcb_get_selection_owner_reply(
         connection, xcb_get_selection_owner(connection, Atom("_NET_WM_CM_S0")), nullptr));
+    return r && r->owner != XCB_WINDOW_NONE;
+}
+
+bool XTestBed::HasSystemTray()
+{
+    Reply<xcb_get_selection_owner_reply_t> r(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, Atom("_NET_SYSTEM_TRAY_S0")), nullptr));
     return r && r->owner != XCB_WINDOW_NONE;
 }
 
@@ -625,8 +688,11 @@ bool XTestBed::IsForgotten(xcb_window_t client)
 bool XTestBed::IsManaged(xcb_window_t client)
 {
     // Openbox publishes the stacking list and the frame extents before it has placed and mapped the
-    // frame, and the client list only at the end.
-    if (!Cardinals(root, "_NET_CLIENT_LIST").contains(client) || Cardinals(client, "_NET_FRAME_EXTENTS").size() != 4)
+    // frame, and the client list only at the end. Without frame extents (i3), the frame it was
+    // reparented into shows that it was taken on.
+    if (!Cardinals(root, "_NET_CLIENT_LIST").contains(client))
+        return false;
+    if (Supports("_NET_FRAME_EXTENTS") ? Cardinals(client, "_NET_FRAME_EXTENTS").size() != 4 : TopLevelOf(client) == client)
         return false;
     Reply<xcb_get_window_attributes_reply_t> a(
         xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, client), nullptr));

@@ -18,6 +18,12 @@
 
 #include <xcb/xcb.h>
 
+/// Skips the rest of a check, saying `why` it cannot run, where the window manager lays out every
+/// window itself: moves, sizes, restacking and minimising of other clients' windows are its own there.
+#define SKIP_WHERE_THE_WINDOW_MANAGER_TILES(bed, why)                                                       \
+    if ((bed).Tiles())                                                                                      \
+    GTEST_SKIP() << (bed).WindowManager().toStdString() << " lays out every window itself: " << (why)
+
 class XTestBed
 {
 public:
@@ -35,6 +41,9 @@ public:
         bool withoutOptionalExtensions = false;
         /// One of `WindowManagers()`; empty: the environment's BRIVANE_TEST_WM, else openbox.
         QString windowManager;
+        /// A private session bus for this process and its children (DBUS_SESSION_BUS_ADDRESS), which
+        /// the window manager shares.
+        bool sessionBus = false;
     };
 
     /// Frame state of a managed window as the window manager published it.
@@ -73,18 +82,30 @@ public:
     QProcessEnvironment Environment() const;
 
     // ---- The window manager -------------------------------------------------------------------
-    /// The running window manager's name (one of `WindowManagers()`).
+    /// The chosen window manager's name (one of `WindowManagers()`), known before `Start`.
     QString WindowManager() const { return wmName; }
     /// Whether the window manager lists `atom` in the root's `_NET_SUPPORTED`.
     bool Supports(const char* atom);
     /// Whether a compositing manager runs (owns `_NET_WM_CM_S0`).
     bool HasCompositor();
+    /// Whether the chosen window manager lays out every window itself (i3): it keeps each client in
+    /// its tile whatever the client or another program asks, so there is no placement to check.
+    /// Known before `Start`.
+    bool Tiles() const;
+    /// Whether a tray host owns the system tray selection of the screen.
+    bool HasSystemTray();
     /// Whether the window manager places windows by the RandR monitors the test bed sets up (some see
     /// only the one Xvfb output, so they keep windows on the first monitor).
     bool FollowsMonitors() const;
     /// The room the window manager's own panels (a task bar, a tool bar) leave on `monitor`: its
     /// published work area as it stood once it was ready, before any dock, within the monitor.
     QRect PanelFreeArea(int monitor) const;
+    /// Whether the window manager's work area, as it stood once it was ready, meets `monitor`. One
+    /// that misses it keeps windows off it (xfwm4 uses only monitors with an output, and Xvfb's
+    /// second monitor has none).
+    bool WorkAreaMeets(int monitor) const;
+    /// The window manager's work area (`_NET_WORKAREA` of the first desktop) as it stands now.
+    QRect WorkArea();
     /// How long starting the window manager took, until it managed a window (milliseconds).
     qint64 WindowManagerStartMs() const { return wmStartMs; }
     /// The address of the window manager's private session bus (its settings service listens

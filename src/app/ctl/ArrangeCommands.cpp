@@ -48,6 +48,8 @@ int Move(const QStringList& args)
             return rc;
         return StillThere(window);
     }
+    if (LeftToWindowManager(rc))
+        return rc;
     // A fresh Model has no cycle yet: the window gets the first cell of the position.
     Model model;
     model.OnForegroundChanged(window);
@@ -72,6 +74,8 @@ int NextScreen(const QStringList& args)
             return rc;
         return StillThere(window);
     }
+    if (LeftToWindowManager(rc))
+        return rc;
     Model model;
     model.OnForegroundChanged(window);
     model.ChangeScreen();
@@ -90,6 +94,8 @@ int Arrange(const QStringList& args)
         CallProgram(QStringLiteral("Arrange"), {}, answer, rc);
         return rc;
     }
+    if (int rc = kCtlSuccess; LeftToWindowManager(rc))
+        return rc;
     // The program keeps a snapshot to return to; a one-shot command has nowhere to keep it, so it
     // tiles the current windows directly, leaving the running program's own windows where they are
     // as its own arrange button does.

@@ -95,6 +95,14 @@ int CtlFail(const QString& message)
     return kCtlFailure;
 }
 
+bool LeftToWindowManager(int& rc)
+{
+    if (!WindowSystem::Current().TilesWindows())
+        return false;
+    rc = CtlFail(QStringLiteral("the window manager tiles the windows here: placing them is its job"));
+    return true;
+}
+
 int CtlUsage(const QString& message, const QString& usage)
 {
     CtlErr() << "brivanectl: " << message << Qt::endl << "usage: brivanectl " << usage << Qt::endl;

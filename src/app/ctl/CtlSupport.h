@@ -49,6 +49,10 @@ extern const char* const kPositionHelp;
 /// which arrange and snapshot commands leave alone as the program does.
 QVector<WindowHandle> ProgramWindows();
 
+/// Whether the window manager tiles the windows, which the commands that move, size or minimise
+/// windows then leave to it: they fail with `rc` set, as the running program's do.
+bool LeftToWindowManager(int& rc);
+
 /// Whether the running program offers its interface on the session bus (never in a build without
 /// a session bus).
 bool ProgramOnBus();

@@ -89,7 +89,7 @@ int Place(const QStringList& args)
                         usage);
     int rc = kCtlSuccess;
     const WindowHandle handle = ResolveWindow(args[0], usage, rc);
-    if (handle == 0)
+    if (handle == 0 || LeftToWindowManager(rc))
         return rc;
     const bool placed = PlaceWindow(handle, r, kInsertAfterTop);
     CtlOut() << (placed ? "true" : "false") << Qt::endl;
@@ -101,6 +101,8 @@ int Minimize(const QStringList& args)
     WindowHandle handle = 0;
     if (const int rc = OneWindow(args, "minimize WINDOW", handle))
         return rc;
+    if (int rc = kCtlSuccess; LeftToWindowManager(rc))
+        return rc;
     MinimizeWindow(handle);
     return kCtlSuccess;
 }
@@ -109,6 +111,8 @@ int Restore(const QStringList& args)
 {
     WindowHandle handle = 0;
     if (const int rc = OneWindow(args, "restore WINDOW", handle))
+        return rc;
+    if (int rc = kCtlSuccess; LeftToWindowManager(rc))
         return rc;
     // The window's own record, put back in the normal state at its normal rectangle without any
     // further state: a minimised, maximised or fullscreen window returns to where it was before.

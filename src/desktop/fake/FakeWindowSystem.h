@@ -66,6 +66,9 @@ public:
         if (running != compositor)
             emit CompositorChanged(compositor = running);
     }
+    /// The window manager lays the windows out itself (`TilesWindows`); not at first. The fake still
+    /// carries out every call: tests see from `Calls` what the program asked.
+    void SetTiling(bool on) { tiling = on; }
     /// A hotkey that another client holds: registering it fails.
     void SetKeyTaken(int virtualKey, int modifiers);
     void SetDesktopPicture(const QImage& picture) { desktopPicture = picture; }
@@ -121,6 +124,7 @@ public:
     bool InstallDragWatcher() override;
     bool HasSystemTray() override { return systemTray; }
     bool HasCompositor() override { return compositor; }
+    bool TilesWindows() override { return tiling; }
 
 private:
     struct PendingLaunch
@@ -160,4 +164,5 @@ private:
     quint32 supportedStates = kStateMaximizedVert | kStateMaximizedHorz | kStateFullscreen | kStateShaded;
     bool systemTray = true;
     bool compositor = false;
+    bool tiling = false;
 };

@@ -73,6 +73,8 @@ public:
     /// The desktop window manager composes every window since Windows 8; on Windows 7 it can be
     /// off, and then layered windows are still drawn translucent by the system itself.
     bool HasCompositor() override { return true; }
+    /// Windows moves and sizes top-level windows where their programs ask.
+    bool TilesWindows() override { return false; }
 
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;

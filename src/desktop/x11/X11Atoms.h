@@ -27,6 +27,7 @@
     X(NetFrameExtents, "_NET_FRAME_EXTENTS")                                                               \
     X(GtkFrameExtents, "_GTK_FRAME_EXTENTS")                                                               \
     X(NetMoveresizeWindow, "_NET_MOVERESIZE_WINDOW")                                                       \
+    X(NetWmActionMove, "_NET_WM_ACTION_MOVE")                                                              \
     X(NetRestackWindow, "_NET_RESTACK_WINDOW")                                                             \
     X(NetWmStrutPartial, "_NET_WM_STRUT_PARTIAL")                                                          \
     X(NetWmStrut, "_NET_WM_STRUT")                                                                         \

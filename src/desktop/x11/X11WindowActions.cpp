@@ -377,6 +377,13 @@ bool X11WindowActions::ShowWindow(xcb_window_t window, quint32 command)
     return true;
 }
 
+bool X11WindowActions::WindowManagerTiles()
+{
+    // Without a window manager (nothing advertised) the server itself carries out every move.
+    const bool placeable = Supports(NetWmActionMove) || Supports(NetWmStateMaximizedVert);
+    return !placeable && !supported.isEmpty();
+}
+
 bool X11WindowActions::BringToFront(xcb_window_t window)
 {
     if (!reader.IsManaged(window))

@@ -41,6 +41,9 @@ public:
     bool AddStates(xcb_window_t window, quint32 states);
     /// Sends the window to the workspace shown and answers whether it is there now.
     bool MoveToCurrentDesktop(xcb_window_t window);
+    /// Whether the window manager lays out the windows itself: it advertises neither that a window
+    /// may be moved nor that it may be maximised, as every stacking window manager does.
+    bool WindowManagerTiles();
 
     /// Selects the window's structure and property changes on this connection (once).
     void Follow(xcb_window_t window);

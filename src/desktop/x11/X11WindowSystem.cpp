@@ -143,6 +143,11 @@ void X11WindowSystem::HandleEvent(xcb_generic_event_t* event)
     }
 }
 
+bool X11WindowSystem::TilesWindows()
+{
+    return actions->WindowManagerTiles();
+}
+
 bool X11WindowSystem::HasCompositor()
 {
     return compositorWatch->IsRunning();

@@ -79,6 +79,8 @@ public:
     bool HasSystemTray() override { return trayOwner != 0; }
     /// Whether a client owns the screen's `_NET_WM_CM_S<n>` selection (a compositing manager runs).
     bool HasCompositor() override;
+    /// Whether the window manager advertises no way to move or maximise a window (a tiling one).
+    bool TilesWindows() override;
 
 private:
     X11WindowSystem(xcb_connection_t* connection, xcb_screen_t* screen, int screenNumber);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 QString Hex(xcb_window_t window)
@@ -17,6 +19,17 @@ QString Hex(xcb_window_t window)
 QRect FrameOnCell(const QRect& cell)
 {
     return QRect(cell.left(), cell.top(), cell.width() - 1, cell.height() - 1);
+}
+
+/// Where next-screen puts `frame` from the work area `from` onto `to`: left and top mapped as
+/// points, the sizes scaled on their own, each rounded half up; the placed rectangle is one pixel
+/// short right and bottom.
+QRect MovedFrame(const QRect& frame, const QRect& from, const QRect& to)
+{
+    const auto round = [](double v) { return int(std::floor(v + 0.5)); };
+    const double sx = double(to.width()) / from.width(), sy = double(to.height()) / from.height();
+    return QRect(round(to.left() + (frame.left() - from.left()) * sx), round(to.top() + (frame.top() - from.top()) * sy),
+                 round(frame.width() * sx) - 1, round(frame.height() * sy) - 1);
 }
 
 class ArrangeCommands : public testing::Test
@@ -57,6 +70,7 @@ struct PositionCase
 
 TEST_F(ArrangeCommands, MoveSendsTheWindowToTheFirstCellOfEachPosition)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "there is no placement to check");
     XTestBed::Options options;
     options.dock = true; // a 32-pixel dock at the bottom: the work area is 1920 x 1048
     Start(options);
@@ -103,33 +117,48 @@ TEST_F(ArrangeCommands, BadArgumentsAndMissingWindowsAreRefused)
         EXPECT_EQ(Ctl(c.args), c.exitCode);
         EXPECT_TRUE(err.startsWith(QLatin1String("brivanectl: "))) << err.toStdString();
     }
+    // A tiling window manager may still be laying out its tiles, and would refuse a move anyway.
     bed->Sync();
-    EXPECT_EQ(bed->FrameGeometry(window), before);
+    if (!bed->Tiles()) {
+        EXPECT_EQ(bed->FrameGeometry(window), before);
+    }
 }
 
 TEST_F(ArrangeCommands, NextScreenScalesTheFrameOntoTheOtherMonitorAndBack)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "there is no placement to check");
     XTestBed::Options options;
     options.twoMonitors = true; // 1920 x 1080 at (0, 0) and 1280 x 1024 at (1920, 0)
     Start(options);
+    if (!bed->WorkAreaMeets(1))
+        GTEST_SKIP() << "the window manager keeps windows off the second monitor, which its work area misses";
     const xcb_window_t window = bed->StartTestClient(QStringLiteral("Traveller"));
     ASSERT_NE(window, 0u);
     ASSERT_EQ(Ctl({"place", Hex(window), "100", "100", "900", "700"}), 0) << err.toStdString();
     ASSERT_EQ(WaitForFrame(window, QRect(100, 100, 800, 600)), QRect(100, 100, 800, 600));
 
-    // x 1920 + 100 * 2/3, y 100 * 1024/1080, size 800 * 2/3 by 600 * 1024/1080, rounded, less a pixel.
+    // Scaled between the work areas, which keep the window manager's own panel out: with none,
+    // x 1920 + 100 * 2/3, y 100 * 1024/1080, size 800 * 2/3 by 600 * 1024/1080, less a pixel.
+    const QRect first = bed->PanelFreeArea(0), second = bed->PanelFreeArea(1);
+    const QRect there = MovedFrame(QRect(100, 100, 800, 600), first, second);
+    if (first == bed->Monitors()[0] && second == bed->Monitors()[1])
+        EXPECT_EQ(there, QRect(1987, 95, 532, 568));
     ASSERT_EQ(Ctl({"next-screen", Hex(window)}), 0) << err.toStdString();
-    EXPECT_EQ(WaitForFrame(window, QRect(1987, 95, 532, 568)), QRect(1987, 95, 532, 568));
+    EXPECT_EQ(WaitForFrame(window, there), there);
     // And back, from the last monitor to the first.
+    const QRect back = MovedFrame(there, second, first);
     ASSERT_EQ(Ctl({"next-screen", Hex(window)}), 0) << err.toStdString();
-    EXPECT_EQ(WaitForFrame(window, QRect(101, 100, 797, 598)), QRect(101, 100, 797, 598));
+    EXPECT_EQ(WaitForFrame(window, back), back);
 }
 
 TEST_F(ArrangeCommands, ArrangeTilesTheResizableWindowsAndMinimisesTheFixedOne)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "there is no placement to check");
     XTestBed::Options options;
     options.twoMonitors = true;
     Start(options);
+    if (!bed->WorkAreaMeets(1))
+        GTEST_SKIP() << "the window manager keeps windows off the second monitor, which its work area misses";
     const QList<QRect> workAreas = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
     QVector<xcb_window_t> resizable;
     const char* const sizes[] = {"400x300", "640x480", "300x500", "800x200"};
@@ -172,6 +201,7 @@ TEST_F(ArrangeCommands, ArrangeTilesTheResizableWindowsAndMinimisesTheFixedOne)
 
 TEST_F(ArrangeCommands, AWindowWhoseMinimumSizeExceedsItsTileStaysWhollyOnTheWorkArea)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "there is no placement to check");
     Start({});
     const QRect workArea(0, 0, 1920, 1080);
     // Three windows share the screen; the wide one cannot shrink to a third of it, nor to half.

@@ -16,6 +16,7 @@ protected:
     {
         XTestBed::Options options;
         options.dock = true; // the work area is 1920 x 1048, above a 32-pixel dock
+        SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(options), "there is no placement to check");
         ASSERT_NO_FATAL_FAILURE(StartDesktop(options));
         model = std::make_unique<Model>();
         QObject::connect(desktop.get(), &WindowSystem::ForegroundChanged, model.get(), &Model::OnForegroundChanged);

@@ -36,7 +36,8 @@ TEST_F(BrivanectlTest, WindowsPrintsOneBlockPerManagedWindowTopmostFirst)
     EXPECT_EQ(lines[3], QStringLiteral("1"));
     EXPECT_EQ(lines[5], XTestBed::TestClientPath());
     EXPECT_EQ(lines[8], Hex(a));
-    const QRect frame = bed.FrameGeometry(a);
+    // Without frame extents (i3) the outer rectangle is the client's own, inside the frame drawn around it.
+    const QRect frame = bed.Supports("_NET_FRAME_EXTENTS") ? bed.FrameGeometry(a) : bed.ClientGeometry(a);
     EXPECT_EQ(lines[7], QStringLiteral("%1 %2 %3 %4")
                             .arg(frame.left())
                             .arg(frame.top())
@@ -47,6 +48,7 @@ TEST_F(BrivanectlTest, WindowsPrintsOneBlockPerManagedWindowTopmostFirst)
 
 TEST_F(BrivanectlTest, CommandsActBeforeTheyReturn)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(bed, "there is no placement to check");
     const xcb_window_t w = bed.StartTestClient(QStringLiteral("Driven"));
     ASSERT_NE(w, 0u);
     QString out;
@@ -60,8 +62,14 @@ TEST_F(BrivanectlTest, CommandsActBeforeTheyReturn)
     EXPECT_FALSE(bed.State(w).hidden);
     EXPECT_EQ(bed.FrameGeometry(w), QRect(200, 150, 800, 600));
 
+    // The work area leaves the window manager's own panel (a task bar, a tool bar) its room.
+    const QRect free = bed.PanelFreeArea(0);
     ASSERT_EQ(Ctl({"screens"}, &out), 0);
-    EXPECT_EQ(out, QStringLiteral("0 0 0 1920 1080 0 0 1920 1080\n"));
+    EXPECT_EQ(out, QStringLiteral("0 0 0 1920 1080 %1 %2 %3 %4\n")
+                       .arg(free.x())
+                       .arg(free.y())
+                       .arg(free.width())
+                       .arg(free.height()));
 }
 
 TEST_F(BrivanectlTest, ExitCodes)

@@ -83,6 +83,8 @@ protected:
         options.twoMonitors = true;
         options.dock = true;
         options.dockMonitor = 0;
+        XTestBed chosen(options);
+        SKIP_WHERE_THE_WINDOW_MANAGER_TILES(chosen, "it lists no docks, and work areas serve only placement");
         StartDesktop(options);
     }
 };
@@ -90,6 +92,7 @@ protected:
 
 TEST_F(X11DesktopTest, EnumerationIsTopmostFirstAndFollowsRestacking)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it stacks its tiles itself");
     const xcb_window_t a = bed->StartTestClient(QStringLiteral("A"));
     const xcb_window_t b = bed->StartTestClient(QStringLiteral("B"));
     ASSERT_TRUE(a && b);
@@ -126,8 +129,14 @@ TEST_F(X11DesktopTest, RealClientsReportTitleClassAndExecutable)
     }
 }
 
+TEST_F(X11DesktopTest, ATilingWindowManagerIsKnownFromWhatItAdvertises)
+{
+    EXPECT_EQ(desktop->TilesWindows(), bed->Tiles()) << bed->WindowManager().toStdString();
+}
+
 TEST_F(X11DesktopTest, UntitledWindowsAndDocksAreNotManaged)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it lists no docks");
     XTestBed::Options options;
     options.dock = true;
     StartDesktop(options);
@@ -153,6 +162,7 @@ TEST_F(X11DesktopTest, UntitledWindowsAndDocksAreNotManaged)
 
 TEST_F(X11DesktopTest, PlaceWindowPutsTheVisibleFrameExactlyOnTarget)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     struct Case
     {
         const char* name;
@@ -177,6 +187,7 @@ TEST_F(X11DesktopTest, PlaceWindowPutsTheVisibleFrameExactlyOnTarget)
 
 TEST_F(X11DesktopTest, PlacedXtermStopsAtItsSizeIncrements)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     // xterm sizes itself in character cells: its frame lands on the target's position, with a size
     // that falls short of the target's by less than one cell, and PlaceWindow returns only then.
     const xcb_window_t term = bed->LaunchAndWait(QStringLiteral("xterm"), {"-T", "cells"}, QStringLiteral("cells"));
@@ -227,6 +238,7 @@ TEST_F(X11DesktopTest, PlacedXtermStopsAtItsSizeIncrements)
 
 TEST_F(X11DesktopTest, MaximisedWindowIsUnmaximisedThenPlaced)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     const xcb_window_t w = bed->StartTestClient(QStringLiteral("Max"));
     ASSERT_NE(w, 0u);
     bed->SetMaximized(w, true);
@@ -244,6 +256,7 @@ TEST_F(X11DesktopTest, MaximisedWindowIsUnmaximisedThenPlaced)
 
 TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     const xcb_window_t other = bed->StartTestClient(QStringLiteral("Other"));
     const xcb_window_t w = bed->StartTestClient(QStringLiteral("Shown"));
     ASSERT_TRUE(other && w);
@@ -253,7 +266,9 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
 
     // Mutter ignores both the state message and the mapping of a minimised client: it brings back
     // only what it activates, so there the window leaving the minimised state takes the focus.
-    const bool activatesToUnminimise = bed->WindowManager() == QLatin1String("mutter");
+    // Fluxbox focuses a window it brings back, as it focuses a new one.
+    const bool activatesToUnminimise =
+        bed->WindowManager() == QLatin1String("mutter") || bed->WindowManager() == QLatin1String("fluxbox");
     struct Step
     {
         quint32 command, state;
@@ -296,6 +311,7 @@ TEST_F(X11DesktopTest, ShowCommandsChangeStateWithoutActivating)
 
 TEST_F(X11DesktopTest, HalfMaximisedFullscreenAndShadedWindowsLeaveTheirStateToBePlaced)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     // Edge tiling leaves a window maximised in one direction only: it counts as normal, and like a
     // fullscreen or shaded one it must leave that state, or the window manager holds the frame.
     struct Case
@@ -383,6 +399,7 @@ TEST_F(X11DesktopTest, OnlyTheCurrentWorkspacesAndStickyWindowsAreManaged)
 
 TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     const xcb_window_t a = bed->StartTestClient(QStringLiteral("A"));
     const xcb_window_t b = bed->StartTestClient(QStringLiteral("B"));
     const xcb_window_t c = bed->StartTestClient(QStringLiteral("C"));
@@ -509,6 +526,7 @@ TEST_F(X11TwoMonitorTest, ScreensWorkAreasAndPicture)
 
 TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it lists no docks, and work areas serve only placement");
     XTestBed::Options options;
     options.twoMonitors = true;
     StartDesktop(options);
@@ -536,14 +554,22 @@ TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
     const QRect free0 = bed->PanelFreeArea(0), free1 = bed->PanelFreeArea(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "edge " << c.edge << ", monitor " << c.monitor);
-        const QRect available0 = c.available0 & PanelFreeBesideDock(*bed, 0, c.edge, c.monitor),
-                    available1 = c.available1 & PanelFreeBesideDock(*bed, 1, c.edge, c.monitor);
+        QRect available0 = c.available0 & PanelFreeBesideDock(*bed, 0, c.edge, c.monitor);
+        const QRect available1 = c.available1 & PanelFreeBesideDock(*bed, 1, c.edge, c.monitor);
+        // A window manager may keep windows from more than the strut says: xfwm4 measures a strut on
+        // an inner edge from its monitor's own edge (1920 - 1312 on the first), maximises windows
+        // within the rest and publishes that as its work area, which covers the first monitor only.
+        const auto reserved0 = [&] {
+            const QRect published = bed->WorkArea();
+            return whole0.contains(published) ? available0 & published : available0;
+        };
         qint64 pid = 0;
         const xcb_window_t dock = bed->StartDock(c.edge, c.monitor, 32, &pid);
         ASSERT_NE(dock, 0u);
         // The window manager's notices of the dock may still be on their way: wait for them.
-        bed->WaitUntil([&] { return desktop->Screens().value(0).available == available0 &&
+        bed->WaitUntil([&] { return desktop->Screens().value(0).available == reserved0() &&
                                     desktop->Screens().value(1).available == available1; }, 3000);
+        available0 = reserved0();
         const QVector<ScreenInfo> screens = desktop->Screens();
         ASSERT_EQ(screens.size(), 2);
         EXPECT_EQ(screens[0].geometry, whole0);
@@ -563,6 +589,7 @@ TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
 
 TEST_F(X11DesktopTest, TheTestBedsDockReservesTheBottomOfEitherMonitor)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it lists no docks, and work areas serve only placement");
     struct Case
     {
         int dockMonitor;
@@ -591,6 +618,7 @@ TEST_F(X11DesktopTest, TheTestBedsDockReservesTheBottomOfEitherMonitor)
 
 TEST_F(X11DesktopTest, TheWorkAreaIsWhereTheWindowManagerMaximisesAWindow)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it maximises no window");
     // The window manager's own panels (a task bar outside the client list, a tool bar only its
     // work area tells of) and our docks: a maximised window fills exactly the room they leave,
     // and that is the work area. Docks come and go while the window stays maximised.
@@ -624,6 +652,7 @@ TEST_F(X11DesktopTest, TheWorkAreaIsWhereTheWindowManagerMaximisesAWindow)
 
 TEST_F(X11DesktopTest, DescribingManyWindowsAnswersWhatTheSingleQueriesAnswer)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it maximises and minimises no window");
     const xcb_window_t normal = bed->StartTestClient(QStringLiteral("Normal"));
     const xcb_window_t maximised = bed->StartTestClient(QStringLiteral("Maximised"));
     const xcb_window_t minimised = bed->StartTestClient(QStringLiteral("Minimised"));
@@ -683,6 +712,7 @@ TEST_F(X11DesktopTest, DescribingManyWindowsAnswersWhatTheSingleQueriesAnswer)
 
 TEST_F(X11DesktopTest, ScreensFollowADockThatChangesItsStrut)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it lists no docks, and work areas serve only placement");
     bed.reset();
     XTestBed::Options options;
     options.twoMonitors = true;
@@ -886,7 +916,12 @@ TEST_F(X11DesktopTest, AServerWithoutOptionalExtensionsStillServes)
 // The tray host is followed: its end and the start of a new one are reported.
 TEST_F(X11DesktopTest, TheSystemTrayIsFollowed)
 {
-    EXPECT_FALSE(desktop->HasSystemTray()); // no tray host on this desktop
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it lists no docks, and the test bed's tray host is one");
+    // Some window managers' panels host a tray of their own (icewm's task bar, fluxbox's tool bar).
+    const bool panelTray = bed->HasSystemTray();
+    EXPECT_EQ(desktop->HasSystemTray(), panelTray);
+    if (panelTray)
+        GTEST_SKIP() << "the window manager's panel hosts the tray: a host the test can end cannot take its place";
     XTestBed::Options options;
     options.dock = true; // trayer
     StartDesktop(options);

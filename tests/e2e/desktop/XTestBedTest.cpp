@@ -37,6 +37,7 @@ TEST(XTestBed, FramesATestClientAsTheWindowManagerPublishesIt)
     ASSERT_TRUE(bed.Start(&error)) << error.toStdString();
     const xcb_window_t w = bed.StartTestClient(QStringLiteral("Bed check"), {"--size", "300x200"});
     ASSERT_NE(w, 0u);
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(bed, "the client takes the size of its tile");
     const QRect client = bed.ClientGeometry(w);
     const QRect frame = bed.FrameGeometry(w);
     EXPECT_EQ(client.size(), QSize(300, 200));
@@ -77,6 +78,7 @@ TEST(XTestBed, TwoMonitorsWithADockOnTheSecond)
     options.dock = true;
     options.dockMonitor = 1;
     XTestBed bed(options);
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(bed, "it lists no docks");
     QString error;
     ASSERT_TRUE(bed.Start(&error)) << error.toStdString();
     QString out;

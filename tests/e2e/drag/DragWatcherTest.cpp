@@ -175,6 +175,7 @@ class Drags : public DragTest, public testing::WithParamInterface<DragCase>
 
 TEST_P(Drags, ReportBeginEachStepAndEndWithTheOuterRectangle)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "its tiles are not dragged");
     const DragCase& c = GetParam();
     const xcb_window_t client = bed->StartTestClient(QStringLiteral("Dragged"), c.clientArgs);
     ASSERT_TRUE(client);
@@ -237,6 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DragTest, OwnWindowsAndMovesByProgramsReportNothing)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "its tiles are not dragged");
     // Another program's window first, so that ours is mapped on top of it.
     const xcb_window_t other = bed->StartTestClient(QStringLiteral("Other"), {"--pos", "900,200"});
     ASSERT_TRUE(other);
@@ -275,6 +277,7 @@ TEST_F(DragTest, OwnWindowsAndMovesByProgramsReportNothing)
 
 TEST_F(DragTest, WindowClosedMidDragEndsTheDragAndTheNextDragIsReported)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "its tiles are not dragged");
     const qint64 pid = bed->Launch(XTestBed::TestClientPath(), {"--title", "Doomed", "--pos", "200,200"});
     xcb_window_t doomed = 0;
     ASSERT_TRUE(bed->WaitUntil([&] { return (doomed = bed->FindWindow(QStringLiteral("Doomed"))) && bed->IsManaged(doomed); }, 10000));

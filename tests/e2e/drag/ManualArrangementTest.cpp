@@ -14,6 +14,7 @@ class ManualArrangementTest : public testing::Test
 protected:
     void SetUp() override
     {
+        SKIP_WHERE_THE_WINDOW_MANAGER_TILES(bed, "its tiles are not dragged");
         QString error;
         ASSERT_TRUE(bed.Start(&error)) << error.toStdString();
         ASSERT_TRUE(program.Start(&error)) << error.toStdString();

@@ -107,6 +107,7 @@ protected:
 
 TEST_F(BrivaneHotkeysTest, KeypadLeftCyclesThroughItsCellsWhateverTheLockKeys)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "its hotkeys place no window");
     ASSERT_NO_FATAL_FAILURE(StartWith({}));
     if (!keypadHeld.empty())
         GTEST_SKIP() << keypadHeld;
@@ -141,6 +142,7 @@ TEST_F(BrivaneHotkeysTest, KeypadLeftCyclesThroughItsCellsWhateverTheLockKeys)
 
 TEST_F(BrivaneHotkeysTest, KeypadZeroSendsTheWindowToTheNextMonitorAndBack)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "its hotkeys place no window");
     XTestBed::Options options;
     options.twoMonitors = true;
     ASSERT_NO_FATAL_FAILURE(StartWith(options));
@@ -188,6 +190,7 @@ protected:
 
 TEST_F(HeldKeyTest, TheHeldKeyIsRefusedAndTheOthersStillWork)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(XTestBed(), "its hotkeys place no window");
     ASSERT_NO_FATAL_FAILURE(StartWith({}));
     if (!keypadHeld.empty())
         GTEST_SKIP() << keypadHeld;

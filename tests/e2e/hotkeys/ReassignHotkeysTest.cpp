@@ -15,6 +15,7 @@ using ReassignHotkeysTest = RealDesktopTest;
 
 TEST_F(ReassignHotkeysTest, AfterReassigningLeftToFCtrlAltFMovesTheWindowAndKeypad4IsReleased)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "its hotkeys place no window");
     const quint16 ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
     if (!bed->CanGrabKey(XK_KP_4, ctrlAlt))
         GTEST_SKIP() << bed->WindowManager().toStdString() << " holds Ctrl+Alt+keypad keys itself";

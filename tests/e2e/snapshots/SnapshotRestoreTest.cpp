@@ -38,6 +38,7 @@ protected:
 
 TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     const xcb_window_t term = bed->LaunchAndWait(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("term")},
                                                 QStringLiteral("term"));
     const xcb_window_t client = bed->StartTestClient(QStringLiteral("client"));
@@ -125,6 +126,7 @@ TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
 
 TEST_F(SnapshotRestoreTest, HalfMaximisedFullscreenAndShadedWindowsComeBackInTheirState)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
     struct Case
     {
         const char* state;

@@ -2,6 +2,10 @@
 // and in which stacking order.
 #include "support/ModelFixture.h"
 
+#include "arrange/Position.h"
+
+#include <functional>
+
 namespace {
 
 class ArrangeWindows : public ArrangeModelTest
@@ -128,6 +132,40 @@ TEST_F(ArrangeWindows, NothingMovesWithOnlyTheOwnWindowOrWithoutScreens)
     desktop.ClearCalls();
     model->ArrangeWindows(Recorded({own}));
     EXPECT_EQ(Moves(), QStringList{Call("BringToFront(0x%1)", own)});
+}
+
+TEST_F(ArrangeWindows, ATilingWindowManagerKeepsEveryWindowToItself)
+{
+    AddPrimaryScreen();
+    AddSecondScreen();
+    MakeModel();
+    desktop.SetTiling(true);
+    const WindowHandle a = AddAppWindow(QStringLiteral("A"), PlatformRect{0, 0, 960, 1040});
+    const WindowHandle b = AddAppWindow(QStringLiteral("B"), PlatformRect{960, 0, 1920, 1040});
+    model->OnForegroundChanged(a);
+    model->SetPoolArranging(true);
+    desktop.SetCursorPosition(QPoint(100, 100));
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+    } commands[] = {
+        {"arrange", [&] { EXPECT_EQ(model->Arrange().tiled, 0); }},
+        {"arrange the recorded windows", [&] { EXPECT_EQ(model->ArrangeWindows(Recorded({a, b})).tiled, 0); }},
+        {"a position", [&] { model->MoveSelectedWindow(UpLeft); }},
+        {"a position for a named window", [&] { model->MoveWindowToPosition(b, Right); }},
+        {"the next screen", [&] { EXPECT_FALSE(model->SendWindowToNextScreen(b)); }},
+        {"a snap", [&] { model->SnapMovedWindow(a); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.what);
+        desktop.ClearCalls();
+        command.act();
+        EXPECT_EQ(desktop.CallsMatching({QStringLiteral("SetWindowPos"), QStringLiteral("ShowWindow")}), QStringList());
+    }
+    EXPECT_EQ(model->UndoDepth(), 0); // nothing that an undo would move back
+    EXPECT_EQ(FrameOf(a), QRect(0, 0, 960, 1040));
+    EXPECT_EQ(FrameOf(b), QRect(960, 0, 960, 1040));
 }
 
 } // namespace

@@ -792,6 +792,63 @@ INSTANTIATE_TEST_SUITE_P(
                                   "3 hotkeys are taken by another program: choose other keys in the settings"}),
     [](const testing::TestParamInfo<TakenKeysCase>& info) { return std::string(info.param.what); });
 
+
+// ---- A window manager that tiles the windows --------------------------------------------------------
+
+class TilingDesktopTest : public ControllerTest
+{
+protected:
+    void BeforeInit() override
+    {
+        ControllerTest::BeforeInit();
+        Desktop().SetTiling(true);
+        Desktop().AddScreen(QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024));
+    }
+};
+
+TEST_F(TilingDesktopTest, SaysThatPlacingIsTheWindowManagersJobAndPlacesNothing)
+{
+    const QString told = QStringLiteral("The window manager tiles the windows here: placing them is its job, not Brivane's");
+    EXPECT_EQ(HelpLine(), told);
+    // Tiled, the window would take a tile's size: a dialog floats at its own.
+    EXPECT_EQ(window().windowType(), Qt::Dialog);
+    EXPECT_EQ(window().size(), QSize(760, 300));
+
+    ContextHelp::Instance().GetMessageTimer().setInterval(60000); // stays while the table runs
+    emit Desktop().ForegroundChanged(subject);
+    Ui::MainWindow& m = ui();
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+    } controls[] = {
+        {"a pad button", [&] { m.pushButton_Left->click(); }},
+        {"the next screen", [&] { m.pushButton_ChangeScreen->click(); }},
+        {"a hotkey", [] { Desktop().PressHotKey(0x64, kModAlt | kModControl); }},
+        {"arrange", [&] { m.pushButtonArrange->click(); }},
+        {"the pencil", [&] { m.pushButtonArrangePool->click(); }},
+    };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.what);
+        ContextHelp::Instance().ShowMessage(QString());
+        Desktop().ClearCalls();
+        control.act();
+        EXPECT_EQ(HelpLine(), told);
+        EXPECT_EQ(Desktop().CallsMatching({QStringLiteral("SetWindowPos"), QStringLiteral("ShowWindow")}), QStringList());
+    }
+    EXPECT_FALSE(m.pushButtonArrangePool->isChecked());
+    EXPECT_EQ(model().GetStatus(), StatusIdle);
+
+    // A drag with Ctrl+Alt held switches no manual arrangement on and snaps nothing.
+    Report(Step::Enter, subject, true, {400, 300});
+    Report(Step::Move, subject, true, {100, 100});
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_FALSE(m.pushButtonArrangePool->isChecked());
+    Report(Step::Exit, subject, true, {100, 100});
+    EXPECT_EQ(RectOf(subject), kSubjectRect);
+    EXPECT_EQ(model().UndoDepth(), 0);
+}
+
 } // namespace
 
 #include "ControllerTest.moc"

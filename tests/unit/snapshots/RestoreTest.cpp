@@ -243,6 +243,34 @@ TEST_F(RestoreTest, TwoClosedWindowsOfOneApplicationStartItTwiceThenNeverAgain)
     EXPECT_EQ(snapshot.GetWindows()[0].GetHwnd(), a);
 }
 
+TEST_F(RestoreTest, OnATilingDesktopOnlyTheClosedApplicationsComeBack)
+{
+    const WindowHandle term = AddAppWindow(QStringLiteral("xterm"), PlatformRect{10, 20, 610, 420}, kXterm);
+    const WindowHandle clock = AddAppWindow(QStringLiteral("xclock"), PlatformRect{700, 100, 900, 300}, kXclock);
+    Snapshot snapshot = Record();
+    desktop.SetTiling(true);
+    desktop.RemoveWindow(clock);
+    desktop.SetWindowPos(term, kInsertAfterTop, 0, 0, 960, 1040); // its tile now
+    const WindowHandle other = AddAppWindow(QStringLiteral("eyes"), PlatformRect{960, 0, 1920, 1040});
+    FakeWindow started;
+    started.title = QStringLiteral("xclock");
+    started.rect = PlatformRect{960, 520, 1920, 1040};
+    desktop.AddLaunchable(kXclock, started);
+    Restore(snapshot);
+
+    EXPECT_EQ(Launches(), QStringList{QStringLiteral("StartProcess(/usr/bin/xclock)")});
+    // Topmost first: the clock's entry, then the terminal's.
+    const WindowHandle back = snapshot.GetWindows()[0].GetHwnd();
+    ASSERT_TRUE(desktop.Find(back));
+    EXPECT_EQ(snapshot.GetWindows()[1].GetHwnd(), term);
+    // The window manager keeps each window in its tile: nothing is moved, restacked or minimised.
+    for (WindowHandle w : {term, back, other})
+        EXPECT_TRUE(ActingOn(w).isEmpty()) << ActingOn(w).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(result.started, 1);
+    EXPECT_EQ(result.placed, 0);
+    EXPECT_EQ(result.minimized, 0);
+}
+
 TEST_F(RestoreTest, WaitsPassByPassUntilTheStartedWindowAppears)
 {
     const WindowHandle old = AddAppWindow(QStringLiteral("xclock"), PlatformRect{0, 0, 200, 200}, kXclock);
