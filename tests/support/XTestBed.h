@@ -108,6 +108,9 @@ public:
     QRect WorkArea();
     /// How long starting the window manager took, until it managed a window (milliseconds).
     qint64 WindowManagerStartMs() const { return wmStartMs; }
+    /// The address of the window manager's private session bus (its settings service listens
+    /// there); empty when it has none.
+    QString SessionBusAddress() const { return busAddress; }
 
     // ---- Clients ------------------------------------------------------------------------------
     /// Starts `program` with `args` on the test display; its process ends with the test bed. Pid, or 0.

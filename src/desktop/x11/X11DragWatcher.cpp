@@ -17,6 +17,11 @@ using VersionRequest = X11Pending<xcb_input_xi_query_version, xcb_input_xi_query
 
 // The buttons a window manager drags with; the wheel's presses (4 to 7) never end a drag.
 constexpr quint32 kDragButtons = 3;
+// How long the end of a drag waits for the window manager to let go of the pointer, and how often
+// it looks. A window manager handles the release within a frame or two; another client's grab
+// that follows at once (a menu) is not waited out.
+constexpr int kFinishTimeoutMs = 500;
+constexpr int kProbeIntervalMs = 10;
 
 quint32 ButtonBit(quint32 button)
 {
@@ -24,9 +29,27 @@ quint32 ButtonBit(quint32 button)
 }
 } // namespace
 
-X11DragWatcher::X11DragWatcher(xcb_connection_t* c, xcb_window_t r, Resolver resolver, Reporter reporter)
-    : connection(c), root(r), resolve(std::move(resolver)), report(std::move(reporter))
+X11DragWatcher::X11DragWatcher(xcb_connection_t* c, xcb_window_t r, const Atoms& a, Resolver resolver,
+                               Reporter reporter)
+    : connection(c), root(r), atoms(a), resolve(std::move(resolver)), report(std::move(reporter))
 {
+    probeTimer.setSingleShot(true);
+    probeTimer.callOnTimeout([this] { finishing == Finishing::Asking ? AfterAnswer() : Probe(); });
+}
+
+X11DragWatcher::~X11DragWatcher()
+{
+    if (marker)
+        xcb_destroy_window(connection, marker);
+}
+
+bool X11DragWatcher::IsResizeStep(const QRect& before, const QRect& now)
+{
+    if (before.size() == now.size())
+        return false;
+    const bool across = before.left() == now.left() || before.right() == now.right();
+    const bool down = before.top() == now.top() || before.bottom() == now.bottom();
+    return across && down;
 }
 
 bool X11DragWatcher::Start()
@@ -76,6 +99,12 @@ bool X11DragWatcher::Start()
                 buttons |= 1u << i;
         }
     }
+    // Never mapped, so never managed; InputOutput, since window managers answer frame extents only
+    // for windows they could manage.
+    marker = xcb_generate_id(connection);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, marker, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
     xinputOpcode = extension->major_opcode;
     return true;
 }
@@ -120,6 +149,12 @@ void X11DragWatcher::HandleEvent(const xcb_generic_event_t* event)
             End();
         break;
     }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (p->window == marker)
+            OnMarker(p);
+        break;
+    }
     case XCB_REPARENT_NOTIFY: {
         // A window leaving the root is no frame any more; one arriving there has an unknown size
         // until its next ConfigureNotify.
@@ -139,14 +174,18 @@ void X11DragWatcher::OnButton(bool press, quint32 button)
     if (!bit)
         return;
     if (press) {
+        if (buttons == 0) {
+            // A new press: the last drag is over, whatever the window manager still does with it.
+            StopFinishing();
+            lastDragged = 0;
+            ignored.clear();
+        }
         buttons |= bit;
         return;
     }
     buttons &= ~bit;
-    if (buttons == 0) {
-        End();
-        ignored.clear();
-    }
+    if (buttons == 0)
+        StartFinishing();
 }
 
 void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now)
@@ -159,10 +198,11 @@ void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now)
     }
     const Geometry before = *known;
     geometries.insert(frame, now);
-    // A restacking alone or a window placed by a program is no drag. Frames may be override-redirect
+    // A restacking alone or a window placed by a program is no drag; what the window manager does
+    // as it finishes a drag after the release belongs to it. Frames may be override-redirect
     // (some window managers make them so); a menu or drag icon under the pointer is one too, and
     // holds no managed window, so the resolver turns it away.
-    if (before == now || buttons == 0)
+    if (before == now || (buttons == 0 && finishing == Finishing::No))
         return;
     if (dragFrame != 0) {
         if (frame == dragFrame)
@@ -171,11 +211,17 @@ void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now)
     }
     if (ignored.contains(frame))
         return;
+    // After the release, only a move begins a drag: an outline the window manager moved is
+    // applied now, while a window that resizes itself when clicked is no drag.
+    if (buttons == 0 && before.rect.size() != now.rect.size())
+        return;
     const Target found = resolve(frame);
     if (found.client == 0) {
         ignored.insert(frame);
         return;
     }
+    if (ownChanges.contains(found.client))
+        return; // the program's own placement, while the user happens to hold a button
     dragFrame = frame;
     target = found;
     report(DragBegins, ResizingInfo{RectOf(before), target.client});
@@ -186,7 +232,15 @@ void X11DragWatcher::Step(const Geometry& before, const Geometry& now)
 {
     if (!dragFrame)
         return; // ended by a listener of the begin report
-    const bool resized = before.rect.size() != now.rect.size() || before.border != now.border;
+    if (before.rect.size() != now.rect.size() || !target.IsConsistent()) {
+        // The frame's decorations may change with its size (a maximised frame loses its borders),
+        // and a window manager may size the client a moment after the frame: the margins are
+        // measured again, and kept once they fit (a frame never is smaller than what it holds).
+        const Target fresh = resolve(dragFrame);
+        if (fresh.client == target.client && fresh.IsConsistent())
+            target = fresh;
+    }
+    const bool resized = before.border != now.border || IsResizeStep(before.rect, now.rect);
     report(resized ? DragResizeStep : DragMoveStep, ResizingInfo{RectOf(now), target.client});
 }
 
@@ -198,12 +252,130 @@ void X11DragWatcher::OnFrameGone(xcb_window_t frame)
     ignored.remove(frame);
 }
 
+void X11DragWatcher::OwnChangeBegins(xcb_window_t client)
+{
+    ++ownChanges[client];
+}
+
+void X11DragWatcher::OwnChangeEnds(xcb_window_t client)
+{
+    if (!marker) {
+        ownChanges.remove(client);
+        return;
+    }
+    // The window manager has carried the change out (or given up waiting for it) by now: what it
+    // did comes before this fence in the order of events.
+    ownFences.enqueue(client);
+    SendFence();
+}
+
+void X11DragWatcher::SendFence()
+{
+    // Appending nothing changes nothing but still makes the server report the property.
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, marker, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(connection);
+}
+
+void X11DragWatcher::OnMarker(const xcb_property_notify_event_t* p)
+{
+    if (p->atom == XCB_ATOM_WM_NAME && !ownFences.isEmpty()) {
+        const xcb_window_t client = ownFences.dequeue();
+        if (--ownChanges[client] <= 0)
+            ownChanges.remove(client);
+    } else if (p->atom == atoms.frameExtents && p->state == XCB_PROPERTY_NEW_VALUE) {
+        ++answered;
+        if (finishing == Finishing::Asking && answered >= asked)
+            AfterAnswer();
+    }
+}
+
+void X11DragWatcher::StartFinishing()
+{
+    // The window manager handles the release before a question asked after it: what it does to
+    // the frame as it finishes (an outline move applied, a window tiled at an edge) arrives first.
+    if (atoms.requestFrameExtents == XCB_NONE || !marker) {
+        AfterAnswer();
+        return;
+    }
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = marker;
+    m.type = atoms.requestFrameExtents;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&m));
+    xcb_flush(connection);
+    ++asked;
+    finishing = Finishing::Asking;
+    probing.start();
+    probeTimer.start(kFinishTimeoutMs); // a window manager that does not answer in time is not waited for
+}
+
+void X11DragWatcher::AfterAnswer()
+{
+    if (!dragFrame) {
+        StopFinishing(); // a click, or a press that dragged nothing
+        return;
+    }
+    // Some window managers (mutter) answer at once but handle input later: until they let go of
+    // the pointer, the release may still move the frame.
+    probeTimer.stop();
+    finishing = Finishing::Probing;
+    if (!probing.isValid())
+        probing.start();
+    Probe();
+}
+
+void X11DragWatcher::Probe()
+{
+    if (finishing != Finishing::Probing)
+        return;
+    if (!dragFrame) {
+        StopFinishing(); // the window went away meanwhile, which ended the drag
+        return;
+    }
+    // Synchronous, so that input during the instant we hold the pointer waits rather than going
+    // to us; the grab ends with the next request.
+    X11Pending<xcb_grab_pointer, xcb_grab_pointer_reply> grab(connection, uint8_t(1), root, uint16_t(0),
+                                                              uint8_t(XCB_GRAB_MODE_SYNC),
+                                                              uint8_t(XCB_GRAB_MODE_ASYNC), xcb_window_t(XCB_NONE),
+                                                              xcb_cursor_t(XCB_NONE), xcb_timestamp_t(XCB_CURRENT_TIME));
+    const bool free = grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+    if (free)
+        xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+    if (!free && probing.elapsed() < kFinishTimeoutMs) {
+        xcb_flush(connection);
+        probeTimer.start(kProbeIntervalMs);
+        return;
+    }
+    // The window manager has let go: where the frame is now is where the drag ended. Read from
+    // the server, since the frame's last ConfigureNotify may still wait to be handled.
+    X11GeometryRequest now(connection, dragFrame);
+    if (now)
+        geometries.insert(dragFrame, Geometry{QRect(now->x, now->y, now->width, now->height), now->border_width});
+    if (!target.IsConsistent()) {
+        const Target fresh = resolve(dragFrame);
+        if (fresh.client == target.client && fresh.IsConsistent())
+            target = fresh;
+    }
+    StopFinishing();
+}
+
+void X11DragWatcher::StopFinishing()
+{
+    probeTimer.stop();
+    probing.invalidate();
+    finishing = Finishing::No;
+    End();
+}
+
 void X11DragWatcher::End()
 {
     if (!dragFrame)
         return;
     const ResizingInfo info{RectOf(geometries.value(dragFrame)), target.client};
     dragFrame = 0;
+    lastDragged = target.client;
     target = Target();
     report(DragEnds, info);
 }

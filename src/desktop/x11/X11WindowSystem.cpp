@@ -7,6 +7,7 @@
 #include "desktop/x11/X11EventPump.h"
 #include "desktop/x11/X11FrameArithmetic.h"
 #include "desktop/x11/X11KeyGrabber.h"
+#include "desktop/x11/X11Log.h"
 #include "desktop/x11/X11Properties.h"
 #include "desktop/x11/X11Reply.h"
 #include "desktop/x11/X11ScreenCache.h"
@@ -262,11 +263,28 @@ QVector<WindowDescription> X11WindowSystem::DescribeWindows(const QVector<Window
 bool X11WindowSystem::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width,
                                    int height)
 {
-    return window != 0 && actions->SetWindowPos(window, insertAfter, x, y, width, height);
+    const OwnChange own(dragWatcher.get(), window);
+    PlatformRect before;
+    const bool dragged = dragWatcher && dragWatcher->WasJustDragged(window) && GetWindowRect(window, before);
+    if (window == 0 || !actions->SetWindowPos(window, insertAfter, x, y, width, height))
+        return false;
+    // A window dragged to a screen edge may have been tiled by the window manager as the drag
+    // ended, without a state that says so (KWin), and then ignores placements: it stays exactly
+    // where it was. Maximising and restoring it takes it out of its tiling; then it is placed once more.
+    PlatformRect now;
+    if (dragged && GetWindowRect(window, now) && now == before && now != PlatformRect{x, y, x + width, y + height} &&
+        !reader->IsMaximized(window)) {
+        qCInfo(lcX11, "a window just dragged stayed where the window manager put it: leaving its tiling");
+        actions->ShowWindow(window, kShowMaximized);
+        actions->ShowWindow(window, kShowNormal);
+        return actions->SetWindowPos(window, insertAfter, x, y, width, height);
+    }
+    return true;
 }
 
 bool X11WindowSystem::ShowWindow(WindowHandle window, quint32 command)
 {
+    const OwnChange own(dragWatcher.get(), window);
     return window != 0 && actions->ShowWindow(window, command);
 }
 
@@ -387,8 +405,16 @@ bool X11WindowSystem::UnregisterHotKey(WindowHandle, int id)
 bool X11WindowSystem::InstallDragWatcher()
 {
     if (!dragWatcher) {
+        // The end of a drag is told by the window manager's answer to _NET_REQUEST_FRAME_EXTENTS,
+        // where it gives one.
+        X11DragWatcher::Atoms asked{XCB_NONE, atoms[NetFrameExtents]};
+        const QVector<quint32> supported = X11Cardinals(
+            X11PropertyRequest(connection, uint8_t(0), root, atoms[NetSupported], xcb_atom_t(XCB_ATOM_ATOM), 0u, 4096u)
+                .get());
+        if (supported.contains(atoms[NetRequestFrameExtents]))
+            asked.requestFrameExtents = atoms[NetRequestFrameExtents];
         dragWatcher = std::make_unique<X11DragWatcher>(
-            connection, root, [this](xcb_window_t frame) { return DragTargetOf(frame); },
+            connection, root, asked, [this](xcb_window_t frame) { return DragTargetOf(frame); },
             [this](int kind, const ResizingInfo& info) { emit HookReport(kind, info); });
     }
     // The root's mask of this connection already holds SubstructureNotify (see the constructor).

@@ -95,6 +95,25 @@ private:
     /// The managed window of another program inside a top-level frame, with the margins that turn
     /// the frame's outer rectangle into the window's `GetWindowRect`.
     X11DragWatcher::Target DragTargetOf(xcb_window_t frame);
+    /// Tells the drag watcher (where there is one) that the program changes a window, for the
+    /// length of an action.
+    struct OwnChange
+    {
+        OwnChange(X11DragWatcher* w, xcb_window_t c) : watcher(w), client(c)
+        {
+            if (watcher && client)
+                watcher->OwnChangeBegins(client);
+        }
+        ~OwnChange()
+        {
+            if (watcher && client)
+                watcher->OwnChangeEnds(client);
+        }
+        OwnChange(const OwnChange&) = delete;
+        OwnChange& operator=(const OwnChange&) = delete;
+        X11DragWatcher* watcher;
+        xcb_window_t client;
+    };
 
     xcb_connection_t* connection;
     xcb_screen_t* screen;

@@ -6,9 +6,14 @@
 #include "RealDesktopTest.h"
 #include "support/QtPrinters.h"
 
+#include <QProcess>
+
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include <xcb/xcb_icccm.h>
+#include <xcb/xtest.h>
 
 namespace {
 
@@ -45,24 +50,35 @@ protected:
     /// Presses `button` at `grab` and moves the pointer a little at a time until the frame of
     /// `window` follows it: window managers start a drag once the pointer passed a threshold of
     /// their own, some only at the motion after that. Following means changing at two motions in a
-    /// row, which a late placement by the window manager does not. The pointer's place goes to
-    /// `pointer`. False when the frame never followed (the button stays held).
+    /// row, which a late placement by the window manager does not. A window manager may take no
+    /// press on a window it has just shown (mutter routes presses by what its compositor draws, and
+    /// grows a new window from half its size first): a press that moved nothing is released and
+    /// made once more, a little to the left (on the same spot it would be a double click, which
+    /// maximises). The pointer's place goes to `pointer`. False when the frame never followed (the
+    /// button stays held).
     bool StartDragging(WindowHandle window, const QPoint& grab, int button, QPoint* pointer = nullptr)
     {
-        QRect last = bed->FrameGeometry(window);
-        MoveMouse(grab);
-        Xdo({"mousedown", QString::number(button)});
-        int followed = 0;
-        for (int k = 1; k <= 12 && followed < 2; ++k) {
-            const QPoint p = grab + QPoint(3, 2) * k;
-            MoveMouse(p);
-            if (pointer)
-                *pointer = p;
-            const bool changed = bed->WaitUntil([&] { return bed->FrameGeometry(window) != last; }, 400);
-            followed = changed ? followed + 1 : 0;
-            last = bed->FrameGeometry(window);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (attempt > 0)
+                Xdo({"mouseup", QString::number(button)});
+            const QPoint start = grab - QPoint(40 * attempt, 0);
+            QRect last = bed->FrameGeometry(window);
+            MoveMouse(start);
+            Xdo({"mousedown", QString::number(button)});
+            int followed = 0;
+            for (int k = 1; k <= 12 && followed < 2; ++k) {
+                const QPoint p = start + QPoint(3, 2) * k;
+                MoveMouse(p);
+                if (pointer)
+                    *pointer = p;
+                const bool changed = bed->WaitUntil([&] { return bed->FrameGeometry(window) != last; }, 400);
+                followed = changed ? followed + 1 : 0;
+                last = bed->FrameGeometry(window);
+            }
+            if (followed >= 2)
+                return true;
         }
-        return followed >= 2;
+        return false;
     }
     /// Waits until the latest report is of `kind` with `rect`.
     bool AwaitReport(int kind, const QRect& rect)
@@ -284,9 +300,143 @@ TEST_F(DragTest, WindowClosedMidDragEndsTheDragAndTheNextDragIsReported)
     EXPECT_TRUE(IsMoveDrag(KindsOf(next))) << Described();
 }
 
+TEST_F(DragTest, TheProgramsPlacementUnderAHeldButtonAndAResizeAfterAClickAreNoDrag)
+{
+    const xcb_window_t pressed = bed->StartTestClient(QStringLiteral("Pressed"), {"--pos", "200,200"});
+    const xcb_window_t next = bed->StartTestClient(QStringLiteral("Next"), {"--pos", "900,200"});
+    ASSERT_TRUE(pressed && next);
+    // The button held inside the window, where no window manager starts a drag, while this
+    // program places that very window and the pointer moves a little.
+    const QRect held = OuterRect(pressed);
+    MoveMouse(held.center());
+    Xdo({"mousedown", "1"});
+    ASSERT_TRUE(desktop->SetWindowPos(pressed, kInsertAfterTop, held.x() + 30, held.y() + 20, held.width() + 40,
+                                      held.height()));
+    MoveMouse(held.center() + QPoint(6, 4));
+    Xdo({"mouseup", "1"});
+    // Clicked, the window grows by itself (a client's own ConfigureRequest) as the window manager
+    // finishes with the click.
+    xcb_connection_t* c = bed->Connection();
+    const uint32_t size[] = {480, 360};
+    xcb_configure_window(c, pressed, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(c);
+    EXPECT_TRUE(bed->WaitUntil([&] { return bed->ClientGeometry(pressed).size() == QSize(480, 360); }));
+
+    // The next drag is the first thing reported.
+    DragByTitle(next, 2);
+    EXPECT_TRUE(IsMoveDrag(KindsOf(next))) << Described();
+    EXPECT_EQ(KindsOf(next).size(), reports.size()) << Described();
+}
+
+TEST_F(DragTest, AMaximisedWindowDraggedByItsTitleBarIsMoved)
+{
+    const xcb_window_t client = bed->StartTestClient(QStringLiteral("Maximised"), {"--pos", "200,200"});
+    ASSERT_TRUE(client);
+    const QRect area = bed->PanelFreeArea(0);
+    bed->SetMaximized(client, true);
+    ASSERT_TRUE(bed->WaitUntil([&] {
+        const QRect frame = bed->FrameGeometry(client);
+        return bed->State(client).maximized && frame.width() > area.width() * 9 / 10 &&
+               frame.height() > area.height() * 9 / 10;
+    }));
+    const QRect start = bed->FrameGeometry(client);
+
+    // Window managers let a maximised window go once the pointer went further than a drag's
+    // threshold, giving it back its size around the pointer. A press they did not take (see
+    // `StartDragging`) is made once more beside the first.
+    QPoint pointer;
+    bool loose = false;
+    for (int attempt = 0; attempt < 2 && !loose; ++attempt) {
+        if (attempt > 0)
+            Xdo({"mouseup", "1"});
+        const QPoint grab(start.center().x() - 40 * attempt, start.top() + 8);
+        MoveMouse(grab);
+        Xdo({"mousedown", "1"});
+        for (int k = 1; k <= 12 && !loose; ++k) {
+            pointer = grab + QPoint(0, 8 * k);
+            MoveMouse(pointer);
+            loose = bed->WaitUntil([&] { return !bed->State(client).maximized; }, 400);
+        }
+    }
+    if (!loose) {
+        Xdo({"mouseup", "1"});
+        GTEST_SKIP() << bed->WindowManager().toStdString()
+                     << " does not let a maximised window go when it is dragged by its title bar";
+    }
+    // Where the window goes is the window manager's choice (some keep it at the top until the
+    // pointer has left the title bar's height behind, some size the client a moment after the
+    // frame): the end report tells where the server shows it.
+    MoveMouse(pointer + QPoint(40, 20));
+    Xdo({"mouseup", "1"});
+    QRect landed;
+    ASSERT_TRUE(AwaitCurrent(2, client, landed)) << Described();
+    EXPECT_TRUE(IsMoveDrag(KindsOf(client))) << Described();
+    EXPECT_FALSE(bed->State(client).maximized);
+}
+
+TEST_F(DragTest, AnOutlineMoveIsReportedWhereItLands)
+{
+    // Of the window managers here, the test bed switches xfwm4 to moving an outline (its box_move
+    // setting); openbox, metacity, mutter and KWin always move the window itself.
+    if (!bed->WindowManager().startsWith(QLatin1String("xfwm4")))
+        GTEST_SKIP() << "outline moves are set up for xfwm4 only, not for " << bed->WindowManager().toStdString();
+    QProcess settings;
+    QProcessEnvironment environment = bed->Environment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bed->SessionBusAddress());
+    settings.setProcessEnvironment(environment);
+    settings.start(QStringLiteral("xfconf-query"),
+                   {"-c", "xfwm4", "-p", "/general/box_move", "-n", "-t", "bool", "-s", "true"});
+    ASSERT_TRUE(settings.waitForFinished(20000) && settings.exitCode() == 0) << settings.readAllStandardError().constData();
+    const xcb_window_t client = bed->StartTestClient(QStringLiteral("Outlined"), {"--pos", "200,200"});
+    ASSERT_TRUE(client);
+    const QRect start = OuterRect(client);
+    const QRect frame = bed->FrameGeometry(client);
+
+    // The window manager draws the outline with the server grabbed, which holds up every other
+    // client (xdotool, and the backend, whose events are not handled until the release): the input
+    // comes from the test bed's connection, exempt from it.
+    xcb_connection_t* c = bed->Connection();
+    xcb_test_grab_control(c, 1);
+    const auto fake = [&](uint8_t type, uint8_t detail, const QPoint& p) {
+        xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, bed->Root(), int16_t(p.x()), int16_t(p.y()), 0);
+    };
+    // xfwm4 tells a click from a drag by reading the next events itself for a moment, and takes
+    // input faster than a hand for a click: the move starts the way a client that draws its own
+    // title bar starts it, with _NET_WM_MOVERESIZE while the button is held.
+    const QPoint grab = start.center();
+    fake(XCB_MOTION_NOTIFY, 0, grab);
+    fake(XCB_BUTTON_PRESS, 1, grab);
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = client;
+    m.type = bed->Atom("_NET_WM_MOVERESIZE");
+    const quint32 data[] = {quint32(grab.x()), quint32(grab.y()), 8 /* move */, 1 /* button */, 1 /* application */};
+    std::copy(std::begin(data), std::end(data), m.data.data32);
+    xcb_send_event(c, 0, bed->Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&m));
+    for (int k = 1; k <= 8; ++k)
+        fake(XCB_MOTION_NOTIFY, 0, grab + QPoint(10, 5) * k);
+    bed->Sync();
+    EXPECT_EQ(bed->FrameGeometry(client), frame) << "the window itself moved: no outline";
+    fake(XCB_BUTTON_RELEASE, 1, grab + QPoint(80, 40));
+    bed->Sync();
+    xcb_test_grab_control(c, 0);
+
+    // One begin where the window was, a move step and the end where it landed.
+    const QRect landed = start.translated(80, 40);
+    ASSERT_TRUE(bed->WaitUntil([&] { return OuterRect(client) == landed; })) << "frame at " << OuterRect(client).x()
+                                                                          << ',' << OuterRect(client).y();
+    ASSERT_TRUE(AwaitReport(2, landed)) << Described();
+    EXPECT_TRUE(IsMoveDrag(KindsOf(client))) << Described();
+    EXPECT_EQ(reports.first().rect, start) << Described();
+}
+
 TEST_F(DragTest, CursorPositionIsThePointersPlaceOnTheRoot)
 {
-    for (const QPoint& p : {QPoint(123, 456), QPoint(0, 0), QPoint(1919, 1079)}) {
+    // Corners other than the top left: KWin pushes the pointer a pixel back from a corner that
+    // has an action, and its top left opens the overview.
+    for (const QPoint& p : {QPoint(123, 456), QPoint(0, 1079), QPoint(1919, 0)}) {
         MoveMouse(p);
         EXPECT_EQ(desktop->CursorPosition(), p);
     }

@@ -88,4 +88,48 @@ TEST_F(ManualArrangementTest, CtrlAltDragSnapsIntoTheCellUnderThePointer)
     Xdo({"keyup", "ctrl+alt"});
 }
 
+TEST_F(ManualArrangementTest, TheWindowManagersEdgeTilingDoesNotUndoTheSnap)
+{
+    // Window managers that tile a window dragged to a screen edge (half the screen at the left or
+    // right, maximised at the top) do so as the button goes up; the snap comes after and holds,
+    // with the window manager's state gone.
+    const QRect area = bed.PanelFreeArea(0);
+    struct EdgeCase
+    {
+        const char* edge;
+        QPoint pointer;
+        QRect cell;
+    };
+    const EdgeCase cases[] = {
+        {"left", QPoint(area.left(), area.center().y()),
+         QRect(area.x(), area.y(), area.width() / 3 - 1, area.height() - 1)},
+        {"top", QPoint(area.center().x(), area.top()),
+         QRect(area.x(), area.y(), area.width() - 1, area.height() / 3 - 1)},
+    };
+    std::string skipped;
+    for (const EdgeCase& c : cases) {
+        if (bed.WindowManager() == QLatin1String("metacity") && QLatin1String(c.edge) == QLatin1String("left")) {
+            skipped = "metacity ignores every request of another program for a window it tiled at a side edge "
+                      "(the state's removal, a move, maximising and restoring): the snap cannot follow its tiling";
+            continue;
+        }
+        bool snapped = false;
+        // As above, a drag before the program watches is repeated.
+        for (int attempt = 0; attempt < 5 && !snapped; ++attempt) {
+            Drag(true, {QPoint(900, 500), (QPoint(900, 500) + c.pointer) / 2, c.pointer});
+            snapped = bed.WaitUntil([&] { return bed.FrameGeometry(client) == c.cell; }, 3000);
+        }
+        Xdo({"keyup", "ctrl+alt"});
+        EXPECT_TRUE(snapped) << c.edge << " edge: frame at " << Described(bed.FrameGeometry(client)).toStdString();
+        const QVector<quint32> states = bed.Cardinals(client, "_NET_WM_STATE");
+        EXPECT_FALSE(states.contains(bed.Atom("_NET_WM_STATE_MAXIMIZED_VERT")) ||
+                     states.contains(bed.Atom("_NET_WM_STATE_MAXIMIZED_HORZ")))
+            << c.edge << " edge";
+        // The next drag starts from the middle of the screen.
+        Drag(false, {QPoint(800, 400), QPoint(900, 500)});
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
+}
+
 } // namespace
