@@ -29,9 +29,8 @@ quint32 ButtonBit(quint32 button)
 }
 } // namespace
 
-X11DragWatcher::X11DragWatcher(xcb_connection_t* c, xcb_window_t r, const Atoms& a, Resolver resolver,
-                               Reporter reporter)
-    : connection(c), root(r), atoms(a), resolve(std::move(resolver)), report(std::move(reporter))
+X11DragWatcher::X11DragWatcher(xcb_connection_t* c, xcb_window_t r, Resolver resolver, Reporter reporter)
+    : connection(c), root(r), resolve(std::move(resolver)), report(std::move(reporter))
 {
     probeTimer.setSingleShot(true);
     probeTimer.callOnTimeout([this] { finishing == Finishing::Asking ? AfterAnswer() : Probe(); });
@@ -99,8 +98,8 @@ bool X11DragWatcher::Start()
                 buttons |= 1u << i;
         }
     }
-    // Never mapped, so never managed; InputOutput, since window managers answer frame extents only
-    // for windows they could manage.
+    // Never mapped, so never managed: the window manager passes its ConfigureRequests on to the
+    // server unchanged, and the root's ConfigureNotify of it is the window manager's answer.
     marker = xcb_generate_id(connection);
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, marker, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
@@ -126,7 +125,11 @@ void X11DragWatcher::HandleEvent(const xcb_generic_event_t* event)
         // Only the root's own notifications of its children: the clients' (selected elsewhere for
         // other purposes) and the window manager's synthetic ones to clients are not frames.
         const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-        if (c->event == root && c->window != root && !(event->response_type & 0x80))
+        if (c->event != root || c->window == root || (event->response_type & 0x80))
+            break;
+        if (c->window == marker)
+            OnAnswer();
+        else
             OnConfigure(c->window, Geometry{QRect(c->x, c->y, c->width, c->height), c->border_width});
         break;
     }
@@ -282,30 +285,29 @@ void X11DragWatcher::OnMarker(const xcb_property_notify_event_t* p)
         const xcb_window_t client = ownFences.dequeue();
         if (--ownChanges[client] <= 0)
             ownChanges.remove(client);
-    } else if (p->atom == atoms.frameExtents && p->state == XCB_PROPERTY_NEW_VALUE) {
-        ++answered;
-        if (finishing == Finishing::Asking && answered >= asked)
-            AfterAnswer();
     }
+}
+
+void X11DragWatcher::OnAnswer()
+{
+    ++answered;
+    if (finishing == Finishing::Asking && answered >= asked)
+        AfterAnswer();
 }
 
 void X11DragWatcher::StartFinishing()
 {
     // The window manager handles the release before a question asked after it: what it does to
     // the frame as it finishes (an outline move applied, a window tiled at an edge) arrives first.
-    if (atoms.requestFrameExtents == XCB_NONE || !marker) {
+    if (!marker) {
         AfterAnswer();
         return;
     }
-    xcb_client_message_event_t m{};
-    m.response_type = XCB_CLIENT_MESSAGE;
-    m.format = 32;
-    m.window = marker;
-    m.type = atoms.requestFrameExtents;
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&m));
-    xcb_flush(connection);
     ++asked;
+    // Another width each time, or the server would report no change.
+    const uint32_t width = 1 + asked % 2;
+    xcb_configure_window(connection, marker, XCB_CONFIG_WINDOW_WIDTH, &width);
+    xcb_flush(connection);
     finishing = Finishing::Asking;
     probing.start();
     probeTimer.start(kFinishTimeoutMs); // a window manager that does not answer in time is not waited for

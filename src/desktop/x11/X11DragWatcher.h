@@ -33,16 +33,9 @@ public:
     /// Receives a report: 0 resize step, 1 begins, 2 ends, 3 move step.
     using Reporter = std::function<void(int kind, const ResizingInfo& info)>;
 
-    /// Atoms the watcher asks the window manager with.
-    struct Atoms
-    {
-        xcb_atom_t requestFrameExtents = XCB_NONE; // 0 when the window manager does not answer it
-        xcb_atom_t frameExtents = XCB_NONE;
-    };
-
     /// A watcher on `connection`, whose events the owner feeds to `HandleEvent`. The owner's root
     /// event mask must include SubstructureNotify.
-    X11DragWatcher(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms, Resolver resolve,
+    X11DragWatcher(xcb_connection_t* connection, xcb_window_t root, Resolver resolve,
                    Reporter report);
     ~X11DragWatcher();
     X11DragWatcher(const X11DragWatcher&) = delete;
@@ -86,6 +79,7 @@ private:
     void OnConfigure(xcb_window_t frame, const Geometry& now);
     void OnFrameGone(xcb_window_t frame);
     void OnMarker(const xcb_property_notify_event_t* p);
+    void OnAnswer();
     void Step(const Geometry& before, const Geometry& now);
     void StartFinishing();
     void AfterAnswer();
@@ -101,7 +95,6 @@ private:
 
     xcb_connection_t* connection;
     xcb_window_t root;
-    Atoms atoms;
     Resolver resolve;
     Reporter report;
     quint8 xinputOpcode = 0;

@@ -405,16 +405,8 @@ bool X11WindowSystem::UnregisterHotKey(WindowHandle, int id)
 bool X11WindowSystem::InstallDragWatcher()
 {
     if (!dragWatcher) {
-        // The end of a drag is told by the window manager's answer to _NET_REQUEST_FRAME_EXTENTS,
-        // where it gives one.
-        X11DragWatcher::Atoms asked{XCB_NONE, atoms[NetFrameExtents]};
-        const QVector<quint32> supported = X11Cardinals(
-            X11PropertyRequest(connection, uint8_t(0), root, atoms[NetSupported], xcb_atom_t(XCB_ATOM_ATOM), 0u, 4096u)
-                .get());
-        if (supported.contains(atoms[NetRequestFrameExtents]))
-            asked.requestFrameExtents = atoms[NetRequestFrameExtents];
         dragWatcher = std::make_unique<X11DragWatcher>(
-            connection, root, asked, [this](xcb_window_t frame) { return DragTargetOf(frame); },
+            connection, root, [this](xcb_window_t frame) { return DragTargetOf(frame); },
             [this](int kind, const ResizingInfo& info) { emit HookReport(kind, info); });
     }
     // The root's mask of this connection already holds SubstructureNotify (see the constructor).
