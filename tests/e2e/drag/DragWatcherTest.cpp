@@ -302,6 +302,7 @@ TEST_F(DragTest, WindowClosedMidDragEndsTheDragAndTheNextDragIsReported)
 
 TEST_F(DragTest, TheProgramsPlacementUnderAHeldButtonAndAResizeAfterAClickAreNoDrag)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "its tiles are not dragged");
     const xcb_window_t pressed = bed->StartTestClient(QStringLiteral("Pressed"), {"--pos", "200,200"});
     const xcb_window_t next = bed->StartTestClient(QStringLiteral("Next"), {"--pos", "900,200"});
     ASSERT_TRUE(pressed && next);
@@ -330,6 +331,7 @@ TEST_F(DragTest, TheProgramsPlacementUnderAHeldButtonAndAResizeAfterAClickAreNoD
 
 TEST_F(DragTest, AMaximisedWindowDraggedByItsTitleBarIsMoved)
 {
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it has no title bars to drag");
     const xcb_window_t client = bed->StartTestClient(QStringLiteral("Maximised"), {"--pos", "200,200"});
     ASSERT_TRUE(client);
     const QRect area = bed->PanelFreeArea(0);
