@@ -9,6 +9,7 @@
 
 #include "desktop/x11/X11Reply.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -386,7 +387,11 @@ PlatformRect X11DragWatcher::RectOf(const Geometry& frame) const
 {
     // The frame's outer rectangle includes its border; the platform rectangle's right and bottom
     // edges are exclusive.
+    // edges are exclusive. Margins measured while the window manager had sized the client but not
+    // yet the frame come out negative; no frame is smaller than what it holds, so they count as none.
     const QRect outer = frame.rect.adjusted(0, 0, 2 * frame.border, 2 * frame.border);
-    return PlatformRect{outer.left() + target.left, outer.top() + target.top,
-                        outer.left() + outer.width() - target.right, outer.top() + outer.height() - target.bottom};
+    const int left = std::max(0, target.left), top = std::max(0, target.top), right = std::max(0, target.right),
+              bottom = std::max(0, target.bottom);
+    return PlatformRect{outer.left() + left, outer.top() + top, outer.left() + outer.width() - right,
+                        outer.top() + outer.height() - bottom};
 }

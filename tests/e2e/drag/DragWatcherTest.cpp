@@ -217,7 +217,7 @@ TEST_P(Drags, ReportBeginEachStepAndEndWithTheOuterRectangle)
     EXPECT_EQ(kinds.last(), 2);
     EXPECT_EQ(kinds.size(), reports.size()) << "reports about another window: " << Described();
     EXPECT_EQ(reports.first().rect, start);
-    EXPECT_EQ(reports.last().rect, expected);
+    EXPECT_EQ(reports.last().rect, expected) << Described();
     EXPECT_EQ(OuterRect(client), expected);
     EXPECT_EQ(bed->FrameGeometry(client).size(), c.clientArgs.contains("--csd") ? expected.size() + QSize(20, 20)
                                                                                    : expected.size());
