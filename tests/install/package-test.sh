@@ -86,6 +86,11 @@ read -r -t 30 -u "$fd" number || fail "Xvfb did not start"
 display=:$number
 DISPLAY=$display openbox > "$work/openbox.log" 2>&1 &
 server_pids+=($!)
+# As in a session, the window manager is up before the programs it manages start.
+for _ in $(seq 300); do
+  DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 DISPLAY="$display" XDG_RUNTIME_DIR=/tmp \
   brivane > "$work/brivane.log" 2>&1 &
@@ -105,7 +110,13 @@ for _ in $(seq 300); do
   kill -0 "$brivane_pid" || fail "the installed program ended"
   sleep 0.1
 done
-[ "$listed" = 1 ] || fail "brivanectl does not list the program's window"
+if [ "$listed" != 1 ]; then
+  chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root DISPLAY="$display" brivanectl windows -l 2>&1
+  cat "$work/brivane.log"
+  DISPLAY=$display xprop -root _NET_CLIENT_LIST _NET_CURRENT_DESKTOP
+  DISPLAY=$display xdotool search --name '^Brivane$' | while read -r w; do DISPLAY=$display xprop -id "$w" _NET_WM_DESKTOP WM_STATE _NET_WM_STATE _NET_WM_PID; done
+  fail "brivanectl does not list the program's window"
+fi
 # The first start enters the program in the log-on list before it shows its window; the entry
 # starts the installed program.
 autostart=$root/root/.config/autostart/brivane.desktop
