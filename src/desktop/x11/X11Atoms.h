@@ -20,7 +20,6 @@
     X(NetWmDesktop, "_NET_WM_DESKTOP")                                                                     \
     X(NetCurrentDesktop, "_NET_CURRENT_DESKTOP")                                                           \
     X(NetSupported, "_NET_SUPPORTED")                                                                      \
-    X(NetRequestFrameExtents, "_NET_REQUEST_FRAME_EXTENTS")                                                \
     X(NetWmWindowType, "_NET_WM_WINDOW_TYPE")                                                              \
     X(NetWmWindowTypeDock, "_NET_WM_WINDOW_TYPE_DOCK")                                                     \
     X(NetWmWindowTypeDesktop, "_NET_WM_WINDOW_TYPE_DESKTOP")                                               \
