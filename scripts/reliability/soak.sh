@@ -45,7 +45,15 @@ press() { # $1 presses, in batches of 100 keys per xdotool call
   done
 }
 rss() { awk '/^VmRSS/ { print $2 }' "/proc/$brivane/status"; }
-answers() { timeout 10 xdotool search --name '^Brivane$' > /dev/null && timeout 10 xprop -root _NET_ACTIVE_WINDOW > /dev/null; }
+# xdotool gives up on BadWindow when a window it is reading is destroyed under it, which the
+# window churn below makes likely; one clean answer out of a few tries is enough.
+answers() {
+  local try
+  for try in 1 2 3 4 5; do
+    timeout 10 xdotool search --name '^Brivane$' > /dev/null 2>&1 && timeout 10 xprop -root _NET_ACTIVE_WINDOW > /dev/null && return 0
+  done
+  return 1
+}
 
 press 500 # warm-up: caches, fonts, the first allocations of each path
 before=$(rss)
@@ -64,4 +72,5 @@ for ((w = 0; w < windows; w += 10)); do
 done
 alive=no; kill -0 "$brivane" 2> /dev/null && answers && alive=yes
 echo "windows created and destroyed: $windows in $(( $(date +%s) - start )) s  program alive and answering: $alive"
+[ "$alive" = yes ] || { echo "the program's output:"; tail -40 "$work/brivane.log"; }
 [ "$alive" = yes ] && [ $(( after - before )) -le 2048 ]
