@@ -225,7 +225,7 @@ const CtlCommandGroup& DesktopCommands()
         {"screens", "[--json]", "list the monitors",
          "One line per monitor: INDEX X Y WIDTH HEIGHT of the monitor, then X Y WIDTH HEIGHT of its\n"
          "work area. With --json, one JSON array of objects with index, primary, geometry and\n"
-         "available.\n",
+         "available. A monitor the window manager does not use (its work area misses it) is not listed.\n",
          &Screens},
     };
     return group;
