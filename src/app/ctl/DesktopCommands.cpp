@@ -114,6 +114,10 @@ int Restore(const QStringList& args)
         return rc;
     if (int rc = kCtlSuccess; LeftToWindowManager(rc))
         return rc;
+    // The window manager alone knows the frame a window maximised before this process saw it
+    // returns to: the window leaves the state first, and its record is read once it is back there.
+    if (!WindowSystem::Current().ShowWindow(handle, kShowNormal))
+        return CtlFail(QStringLiteral("the window was not restored"));
     // The window's own record, put back in the normal state at its normal rectangle without any
     // further state: a minimised, maximised or fullscreen window returns to where it was before.
     Window window(handle);
@@ -186,7 +190,7 @@ const CtlCommandGroup& DesktopCommands()
          &Place},
         {"minimize", "WINDOW", "minimise a window", "Minimises the window.\n", &Minimize},
         {"restore", "WINDOW", "show a window normally again",
-         "Returns a minimised or maximised window to its normal rectangle.\n", &Restore},
+         "Returns a minimised, maximised or fullscreen window to its normal rectangle.\n", &Restore},
         {"launch", "PROGRAM", "start a program",
          "Starts PROGRAM without arguments and without a shell: a name containing '/' is a path, a\n"
          "bare name is looked up in PATH as a shell would.\n",
