@@ -4,7 +4,8 @@
 // window manager anything), and the bare request, the same EWMH request a pager or wmctrl sends,
 // sent from this process and timed until the server shows its result. Floor plus bare request is
 // what the action cannot undercut; the rest is brivanectl's own round trips and waits.
-// Runs alternate between the actions; each starts from the same state, set up untimed.
+// Runs alternate between the actions; each starts from the same state, set up untimed, once the
+// window manager is at rest.
 // Given a second brivanectl (another build), each action is also timed with it, alternated.
 // Usage: BRIVANE_TEST_WM=mutter bench_ctl_actions [RUNS [OTHER-BRIVANECTL]]
 // With BRIVANE_BENCH_TABLE=FILE, one tab-separated line per action is appended to FILE:
@@ -81,6 +82,34 @@ public:
     void Minimize(xcb_window_t client) { Send(client, "WM_CHANGE_STATE", 3); }
     /// Waits (event-driven) until `done` holds; false when the window manager did not get there.
     bool Await(const std::function<bool()>& done) { return bed.WaitUntil(done, kSettleMs); }
+    /// Waits until the window manager has handled every request sent before, and then once more:
+    /// some finish a change (a repaint, the client's redraw) after they have carried it out, and
+    /// a timed run should start on a window manager at rest, as a user's action does. Each time by
+    /// a resize of a window of ours it does not manage, which it passes on once it reads it.
+    bool Settle()
+    {
+        xcb_connection_t* c = bed.Connection();
+        if (!own) {
+            own = xcb_generate_id(c);
+            const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, own, bed.Root(), -1, -1, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        }
+        for (int i = 0; i < 2; ++i) {
+            const uint32_t width = 1 + ++asked % 2;
+            xcb_configure_window(c, own, XCB_CONFIG_WINDOW_WIDTH, &width);
+            xcb_flush(c);
+            const bool passedOn = Await([&] {
+                xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, own), nullptr);
+                const bool done = g && g->width == width;
+                free(g);
+                return done;
+            });
+            if (!passedOn)
+                return false;
+        }
+        return true;
+    }
 
 private:
     void Send(xcb_window_t client, const char* type, quint32 d0, quint32 d1 = 0, quint32 d2 = 0, quint32 d3 = 0,
@@ -103,6 +132,8 @@ private:
     }
 
     XTestBed& bed;
+    xcb_window_t own = 0;
+    quint32 asked = 0;
 };
 
 // One action: brivanectl's arguments for a run, what brings the desktop to where every run starts
@@ -240,7 +271,7 @@ int main(int argc, char** argv)
     for (int i = -1; i < runs && !failed; ++i) { // the first round warms up
         turn = i + 1;
         for (Action& a : actions) {
-            if (!a.reset()) {
+            if (!a.reset() || !pager.Settle()) {
                 fprintf(stderr, "bench: %s: the window manager did not take the start state\n", qPrintable(a.name));
                 failed = true;
                 break;
@@ -255,7 +286,7 @@ int main(int argc, char** argv)
                 if (!a.name.startsWith(QLatin1String("snapshot")))
                     left[w] = bed.FrameGeometry(w);
             }
-            if (!a.reset()) {
+            if (!a.reset() || !pager.Settle()) {
                 failed = true;
                 break;
             }
@@ -272,7 +303,7 @@ int main(int argc, char** argv)
                 a.bareTimes.push_back(bareMs);
                 floor.push_back(floorMs);
             }
-            if (!otherCtl.isEmpty() && a.reset()) {
+            if (!otherCtl.isEmpty() && a.reset() && pager.Settle()) {
                 const double otherMs = TimeCtl(a.args(), otherCtl);
                 if (i >= 0 && otherMs >= 0)
                     a.other.push_back(otherMs);

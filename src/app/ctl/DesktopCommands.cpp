@@ -114,17 +114,18 @@ int Restore(const QStringList& args)
         return rc;
     if (int rc = kCtlSuccess; LeftToWindowManager(rc))
         return rc;
-    // The window manager alone knows the frame a window maximised before this process saw it
-    // returns to: the window leaves the state first, and its record is read once it is back there.
-    if (!WindowSystem::Current().ShowWindow(handle, kShowNormal))
+    // The window manager alone knows the frame a window maximised or fullscreen before this
+    // process saw it returns to: the window leaves those states and comes back from minimised
+    // first, then it is raised on the frame it came back to (its normal rectangle).
+    WindowSystem& ws = WindowSystem::Current();
+    WindowPlacement placement;
+    placement.length = WindowPlacement::kLength;
+    if (!ws.ShowWindow(handle, kShowNormal) || !ws.GetWindowPlacement(handle, placement))
         return CtlFail(QStringLiteral("the window was not restored"));
-    // The window's own record, put back in the normal state at its normal rectangle without any
-    // further state: a minimised, maximised or fullscreen window returns to where it was before.
-    Window window(handle);
-    window.SetRect(window.GetPlacement().rcNormalPosition);
-    window.SetShowState(kShowNormal);
-    window.SetStates(0);
-    return window.Restore(kInsertAfterTop) ? kCtlSuccess : CtlFail(QStringLiteral("the window was not restored"));
+    const PlatformRect& r = placement.rcNormalPosition;
+    return ws.SetWindowPos(handle, kInsertAfterTop, r.left, r.top, r.Width(), r.Height())
+               ? kCtlSuccess
+               : CtlFail(QStringLiteral("the window was not restored"));
 }
 
 int Launch(const QStringList& args)
