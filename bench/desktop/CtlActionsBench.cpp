@@ -59,7 +59,11 @@ double TimeCtl(const QStringList& args, const QString& program = XTestBed::Briva
                 p.readAllStandardError().constData());
         return -1;
     }
-    return timer.nsecsElapsed() / 1e6;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    // What it said about a slow run (a wait that ended on its time-out says so) goes with the figure.
+    if (const QByteArray said = p.readAllStandardError().trimmed(); ms > kTargetMs && !said.isEmpty())
+        fprintf(stderr, "bench: brivanectl %s took %.0f ms: %s\n", qPrintable(args.join(' ')), ms, said.constData());
+    return ms;
 }
 
 // The requests a pager sends, from the bench's own connection.
