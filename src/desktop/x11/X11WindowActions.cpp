@@ -9,6 +9,8 @@
 #include "desktop/x11/X11WindowReader.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 // _NET_WM_STATE actions, and the source indication of a pager: the window manager obeys it at once.
@@ -251,7 +253,17 @@ void X11WindowActions::RaiseBySiblings(xcb_window_t window)
     qCInfo(lcX11, "window 0x%x was not raised: %d windows above it go below it", window, int(over.size()));
     for (qsizetype i = over.size() - 1; i >= 0; --i)
         SendRootMessage(over[i], NetRestackWindow, kSourcePager, window, kRestackBelow);
-    AwaitWindowManager(window, [] { return false; });
+    const auto raised = [&] {
+        const QVector<WindowHandle> now = reader.TopLevelWindows();
+        const qsizetype at = now.indexOf(window);
+        return std::none_of(over.begin(), over.end(), [&](xcb_window_t w) {
+            const qsizetype i = now.indexOf(w);
+            return i >= 0 && i < at;
+        });
+    };
+    AwaitWindowManager(window, raised);
+    if (answers && !raised())
+        qCInfo(lcX11, "the window manager ignored every way to raise window 0x%x", window);
 }
 
 bool X11WindowActions::SetWindowPos(xcb_window_t window, WindowHandle insertAfter, int x, int y, int width,
