@@ -70,6 +70,9 @@ private:
     /// Reads the stacking back from the server; where the window is not where it was sent, restacks
     /// it the other way once.
     void ConfirmStacking(xcb_window_t window, bool below, bool byMessage);
+    /// Restacks the windows still above `window` below it, in their order (all but those of a
+    /// higher layer): a raise by what the window manager obeys where it ignored both ways to raise.
+    void RaiseBySiblings(xcb_window_t window);
     /// Brings a minimised window back: `_NET_WM_STATE` without HIDDEN, else mapping the client
     /// (ICCCM's way out of the iconic state), else activating it as a pager does.
     void Unminimize(xcb_window_t window);
