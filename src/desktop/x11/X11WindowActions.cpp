@@ -414,11 +414,17 @@ bool X11WindowActions::ShowWindow(xcb_window_t window, quint32 command)
     const bool wasMaximized =
         states.contains(atoms[NetWmStateMaximizedVert]) && states.contains(atoms[NetWmStateMaximizedHorz]);
     const QVector<xcb_atom_t> maximized{atoms[NetWmStateMaximizedVert], atoms[NetWmStateMaximizedHorz]};
+    // Shown normally, a window is neither maximised in any direction nor fullscreen.
+    const bool leavesState = command == kShowNormal && (states.contains(maximized[0]) ||
+                                                        states.contains(maximized[1]) ||
+                                                        states.contains(atoms[NetWmStateFullscreen]));
     switch (command) {
     case kShowNormal:
         // The state goes before the window comes back, so that it shows at its normal size at once.
         if (states.contains(maximized[0]) || states.contains(maximized[1]))
             ChangeStates(window, false, maximized);
+        if (states.contains(atoms[NetWmStateFullscreen]))
+            ChangeStates(window, false, {atoms[NetWmStateFullscreen]});
         if (wasMinimized)
             Unminimize(window);
         break;
@@ -443,8 +449,9 @@ bool X11WindowActions::ShowWindow(xcb_window_t window, quint32 command)
         xcb_flush(connection);
         return true;
     }
-    // Entering or leaving the maximised state also moves the frame, a little after the state changed.
-    if (wasMaximized != (command == kShowMaximized)) {
+    // Entering or leaving the maximised or fullscreen state also moves the frame, a little after the
+    // state changed.
+    if (wasMaximized != (command == kShowMaximized) || leavesState) {
         AwaitWindowManager(
             window,
             [&] {

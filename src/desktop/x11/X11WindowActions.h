@@ -29,8 +29,9 @@ public:
     /// half-maximised, fullscreen or shaded window leaves that state first, a maximised one is only
     /// restacked. Returns once the window manager carried it out, or answered with another size.
     bool SetWindowPos(xcb_window_t window, WindowHandle insertAfter, int x, int y, int width, int height);
-    /// Changes the show state; returns once `_NET_WM_STATE` (and for a maximise or its end, the
-    /// frame) shows it, or after a short time-out. False for a window the window manager lacks.
+    /// Changes the show state (shown normally, a window is not fullscreen either); returns once
+    /// `_NET_WM_STATE` (and for a maximise or its end, the frame) shows it, or after a short
+    /// time-out. False for a window the window manager lacks.
     bool ShowWindow(xcb_window_t window, quint32 command);
     /// Adds (`on`) or removes the `_NET_WM_STATE` atoms `states` (at most two) and waits for them.
     bool ChangeStates(xcb_window_t window, bool on, const QVector<xcb_atom_t>& states);
