@@ -440,8 +440,9 @@ TEST_F(CommandLineOnDesktop, JsonTellsEachWindowsStatesAndListsOtherWorkspacesLa
             EXPECT_EQ(entry.value(QLatin1String(key)).toBool(), c.key && qstrcmp(c.key, key) == 0) << key;
         }
         // The window elsewhere comes after every window on the workspace shown.
-        if (c.key && qstrcmp(c.key, "other_workspace") == 0)
+        if (c.key && qstrcmp(c.key, "other_workspace") == 0) {
             EXPECT_EQ(index, list.size() - 1);
+        }
     }
 }
 
