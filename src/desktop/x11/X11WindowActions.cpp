@@ -102,8 +102,12 @@ void X11WindowActions::Observe(const xcb_generic_event_t* event)
         // The server's own notice to our window (a window manager's synthetic ones are no answer,
         // and the root's notice of its child, where selected, is the same answer again).
         if (const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            !(event->response_type & 0x80) && c->event == own && c->window == own)
-            ++answered;
+            !(event->response_type & 0x80) && c->event == own && c->window == own) {
+            // A window manager that was only late (a loaded machine) is asked again once it has
+            // caught up, rather than dropping the waits on its answers for good.
+            if (++answered >= asked)
+                answers = true;
+        }
         break;
     case XCB_PROPERTY_NOTIFY: {
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
@@ -190,7 +194,8 @@ void X11WindowActions::AwaitWindowManager(xcb_window_t window, const std::functi
         [&] { return finished = done() || (asking && answered >= ticket && (!settled || settled())); },
         asking && answered > 0 ? kAnsweredTimeoutMs : kUnansweredTimeoutMs);
     if (asking && !finished && answered < ticket && !pump.ConnectionBroken()) {
-        // Late or never: its answers cannot tell when it is done, so waits end on results alone.
+        // Late or never: until it catches up, its answers cannot tell when it is done, so waits end
+        // on results alone.
         qCInfo(lcX11, "the window manager does not pass a ConfigureRequest on in time");
         answers = false;
     }
@@ -452,14 +457,16 @@ bool X11WindowActions::ShowWindow(xcb_window_t window, quint32 command)
     // Entering or leaving the maximised or fullscreen state also moves the frame, a little after the
     // state changed.
     if (wasMaximized != (command == kShowMaximized) || leavesState) {
-        AwaitWindowManager(
-            window,
-            [&] {
-                PlatformRect now;
-                X11Extents nowFrame, nowShadow;
-                return !reader.OuterRect(window, now, nowFrame, nowShadow) || now != rectBefore;
-            },
-            ResultOnly);
+        // The first change seen may be one step of several (the frame's extents, then the client),
+        // so the frame counts once the window manager has also answered, where it answers.
+        PlatformRect now;
+        bool gone = false;
+        const auto moved = [&] {
+            X11Extents nowFrame, nowShadow;
+            gone = !reader.OuterRect(window, now, nowFrame, nowShadow);
+            return gone || now != rectBefore;
+        };
+        AwaitWindowManager(window, [&] { return (moved() && !answers) || gone; }, moved);
     }
     return true;
 }
