@@ -186,6 +186,9 @@ bool Application::Init()
 
     model.SetShape(ShapeFull);
     mainWindow.show();
+    mainWindowManaged.Watch();
+    connect(&WindowSystem::Current(), &WindowSystem::WindowManagerChanged, &mainWindowManaged,
+            &WindowManagerReminder::Watch);
 
     WindowSystem::Current().InstallDragWatcher();
 

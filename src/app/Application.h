@@ -10,6 +10,7 @@
 #include "ui/MainWindowHost.h"
 #include "ui/MyMainWindow.h"
 #include "ui/QDialogSettings.h"
+#include "ui/WindowManagerReminder.h"
 
 #include "ui_DialogSettings.h"
 #include "ui_MainWindow.h"
@@ -88,6 +89,7 @@ private:
     QAction expandAction;
     QAction quitAction;
     FocusedButtonKeys buttonKeys; // Space and Enter on a focused button click that button only
+    WindowManagerReminder mainWindowManaged{mainWindow}; // a window manager starting with us can lose it
 
     // Made in Init, once the Model exists; gone before the widgets they work on.
     std::unique_ptr<MainWindowHost> host; // how the Model reaches the widgets

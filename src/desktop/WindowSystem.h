@@ -122,6 +122,18 @@ public:
     /// of other programs where it put them, so moving, sizing and minimising them is its job.
     virtual bool TilesWindows() { return false; }
 
+    // ---- The window manager's hold on this program's windows ------------------------------------
+    /// For a top-level window of this program that it shows now: when a window manager runs and has
+    /// not taken the window on, asks it again (one that was starting in the same instant can lose
+    /// the first request, and the window then stays unseen). Answers whether the window still waits
+    /// for the window manager; false when it is managed, gone, or no window manager runs. Platforms
+    /// whose windows need no window manager have nothing to ask.
+    virtual bool RemindWindowManager(WindowHandle ownWindow)
+    {
+        Q_UNUSED(ownWindow);
+        return false;
+    }
+
 signals:
     /// A registered hotkey was pressed; `modifiers` carries the held modifier bits.
     void HotkeyMessage(quint32 id, quint32 modifiers);
@@ -138,6 +150,8 @@ signals:
     void SystemTrayChanged(bool available);
     /// A compositing manager started (`running`) or ended.
     void CompositorChanged(bool running);
+    /// A window manager took the screen on (the first one, or one that replaced another).
+    void WindowManagerChanged();
 
 protected:
     WindowSystem() = default;

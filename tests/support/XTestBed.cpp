@@ -407,6 +407,8 @@ bool XTestBed::StartWindowManager(QString* error)
         return false;
     }
     children.append(pid);
+    if (!options.alongside.isEmpty())
+        return StartAlongside(pid, error);
     if (!WaitForWindowManager(entry->compositor)) {
         QFile file(log);
         file.open(QIODevice::ReadOnly);
@@ -480,17 +482,47 @@ bool XTestBed::HasSystemTray()
     return r && r->owner != XCB_WINDOW_NONE;
 }
 
+bool XTestBed::WindowManagerNamed()
+{
+    const QVector<quint32> check = Cardinals(root, "_NET_SUPPORTING_WM_CHECK");
+    if (check.isEmpty())
+        return false;
+    const QVector<quint32> self = Cardinals(check.first(), "_NET_SUPPORTING_WM_CHECK");
+    return !self.isEmpty() && self.first() == check.first();
+}
+
+bool XTestBed::StartAlongside(qint64 wmPid, QString* error)
+{
+    const bool hold = bool(options.holdWindowManagerUntil);
+    if (hold && !WaitUntil([this] { return WindowManagerNamed(); }, 30000)) {
+        *error = QStringLiteral("%1 did not name itself").arg(wmName);
+        return false;
+    }
+    if (hold)
+        ::kill(pid_t(wmPid), SIGSTOP);
+    alongsidePid = Spawn(options.alongside, {}, {}, session->filePath(QStringLiteral("alongside.log")));
+    if (alongsidePid)
+        children.append(alongsidePid);
+    const bool reached = !hold || (alongsidePid && WaitUntil([this] { return options.holdWindowManagerUntil(*this); }, 30000));
+    if (hold)
+        ::kill(pid_t(wmPid), SIGCONT);
+    if (!alongsidePid || !reached) {
+        *error = alongsidePid ? QStringLiteral("%1 did not come as far as asked").arg(options.alongside)
+                              : QStringLiteral("cannot start ") + options.alongside;
+        return false;
+    }
+    if (!WaitUntil([this] { return WindowManagerNamed(); }, 30000)) {
+        *error = QStringLiteral("%1 did not name itself").arg(wmName);
+        return false;
+    }
+    wmWorkArea = WorkArea();
+    return true;
+}
+
 bool XTestBed::WaitForWindowManager(bool compositor)
 {
-    const bool named = WaitUntil(
-        [this, compositor] {
-            const QVector<quint32> check = Cardinals(root, "_NET_SUPPORTING_WM_CHECK");
-            if (check.isEmpty())
-                return false;
-            const QVector<quint32> self = Cardinals(check.first(), "_NET_SUPPORTING_WM_CHECK");
-            return !self.isEmpty() && self.first() == check.first() && (!compositor || HasCompositor());
-        },
-        30000);
+    const bool named =
+        WaitUntil([this, compositor] { return WindowManagerNamed() && (!compositor || HasCompositor()); }, 30000);
     if (!named)
         return false;
     // Window managers name their check window before their event loop runs, and a window mapped in

@@ -44,6 +44,13 @@ public:
         /// A private session bus for this process and its children (DBUS_SESSION_BUS_ADDRESS), which
         /// the window manager shares.
         bool sessionBus = false;
+        /// A program started in the same instant as the window manager, as a session may start it
+        /// (`AlongsidePid`). `Start` then waits only until the window manager has named itself: the
+        /// test bed's own probe window would wake a window manager that sleeps on a lost request.
+        QString alongside;
+        /// With `alongside`: the window manager is stopped from the moment it names itself until
+        /// this holds, so that the program's first requests reach it in the middle of its start.
+        std::function<bool(XTestBed&)> holdWindowManagerUntil;
     };
 
     /// Frame state of a managed window as the window manager published it.
@@ -125,6 +132,8 @@ public:
     void KillServer();
     /// The process of the dock `Options::dock` started (trayer or our client), for `Kill`; 0 without.
     qint64 DockPid() const { return dockPid; }
+    /// The process of `Options::alongside`; 0 without.
+    qint64 AlongsidePid() const { return alongsidePid; }
     /// Starts our test client as a dock `thickness` pixels wide along `edge` of monitor `monitor`
     /// (an index into `Monitors()`), spanning that edge, with a strut that reaches from the root's edge
     /// into the monitor. Waits until it is managed in place with its strut. Its pid goes to `pid` (for
@@ -216,6 +225,10 @@ private:
     bool StartSessionBus(QString* error);
     bool StartWindowManager(QString* error);
     bool WaitForWindowManager(bool compositor);
+    /// The window manager's root property naming its check window, which names itself too.
+    bool WindowManagerNamed();
+    /// Starts `Options::alongside` beside the window manager `wmPid`, holding it as asked.
+    bool StartAlongside(qint64 wmPid, QString* error);
     bool SetUpMonitors(QString* error);
     /// Starts `program`; `environment` entries ("NAME=value") override this process's, and its
     /// standard error goes to `errorLog` when given.
@@ -232,6 +245,7 @@ private:
     xcb_window_t root = 0;
     qint64 serverPid = 0;
     qint64 dockPid = 0;
+    qint64 alongsidePid = 0;
     QVector<qint64> children; // launched clients, window manager and dock, in start order
     QHash<QByteArray, xcb_atom_t> atoms;
     std::unique_ptr<QTemporaryDir> session; // the private user session's folders

@@ -34,6 +34,29 @@ QString StateName(quint32 showState)
     }
 }
 
+// One window as --json lists it. Every further state is a key of its own that is always there, so a
+// script can test it without knowing which states exist beside it.
+QJsonObject WindowToJson(const WindowDescription& d)
+{
+    const Window window = RecordOf(d);
+    const PlatformRect& r = window.GetRect();
+    const quint32 states = window.GetStates();
+    return QJsonObject{{"handle", qint64(d.handle)},
+                       {"state", StateName(window.GetShowState())},
+                       {"x", r.left},
+                       {"y", r.top},
+                       {"width", r.right - r.left},
+                       {"height", r.bottom - r.top},
+                       {"class", d.className},
+                       {"title", d.title},
+                       {"executable", window.GetExecutablePath()},
+                       {"maximized_vert", (states & kStateMaximizedVert) != 0},
+                       {"maximized_horz", (states & kStateMaximizedHorz) != 0},
+                       {"fullscreen", (states & kStateFullscreen) != 0},
+                       {"shaded", (states & kStateShaded) != 0},
+                       {"other_workspace", d.elsewhere}};
+}
+
 int Windows(const QStringList& arguments)
 {
     QStringList args = arguments;
@@ -41,22 +64,28 @@ int Windows(const QStringList& arguments)
     const bool longForm = TakeFlag(args, "-l") | TakeFlag(args, "--long");
     if (!args.isEmpty() || (json && longForm))
         return CtlUsage(QStringLiteral("windows takes -l or --json"), QStringLiteral("windows [-l | --json]"));
-    QJsonArray list;
+    if (json) {
+        // The windows on the workspace shown, topmost first, then those the user keeps on other
+        // workspaces: a script sees the whole desktop, and the first entry is still the topmost
+        // window it can act on at once.
+        WindowSystem& ws = WindowSystem::Current();
+        const QVector<WindowDescription> all = ws.DescribeWindows(ws.TopLevelWindows());
+        QJsonArray here, away;
+        for (const WindowDescription& d : all) {
+            if (IsManagedWindow(d))
+                here.append(WindowToJson(d));
+            else if (IsManagedElsewhere(d))
+                away.append(WindowToJson(d));
+        }
+        for (const QJsonValue& w : away)
+            here.append(w);
+        return CtlPrintJson(here);
+    }
     for (const WindowDescription& d : DescribeManagedWindows()) {
         const Window window = RecordOf(d);
         const WindowHandle handle = d.handle;
         const PlatformRect& r = window.GetRect();
-        if (json) {
-            list.append(QJsonObject{{"handle", qint64(handle)},
-                                    {"state", StateName(window.GetShowState())},
-                                    {"x", r.left},
-                                    {"y", r.top},
-                                    {"width", r.right - r.left},
-                                    {"height", r.bottom - r.top},
-                                    {"class", d.className},
-                                    {"title", d.title},
-                                    {"executable", window.GetExecutablePath()}});
-        } else if (longForm) {
+        if (longForm) {
             CtlOut() << "0x" << QString::number(handle, 16) << ' ' << StateName(window.GetShowState()) << ' '
                      << (r.right - r.left) << 'x' << (r.bottom - r.top) << (r.left < 0 ? "" : "+") << r.left
                      << (r.top < 0 ? "" : "+") << r.top << ' ' << d.className << ' '
@@ -65,8 +94,6 @@ int Windows(const QStringList& arguments)
             CtlOut() << SnapshotsSerializer::WindowToText(window);
         }
     }
-    if (json)
-        return CtlPrintJson(list);
     if (!longForm)
         CtlOut() << "end" << Qt::endl;
     return kCtlSuccess;
@@ -183,7 +210,11 @@ const CtlCommandGroup& DesktopCommands()
          "window's further states (maximized_vert, maximized_horz, fullscreen, shaded), the\n"
          "executable), then \"end\". With -l, one line per window: handle, state (normal,\n"
          "minimized, maximized), WIDTHxHEIGHT+X+Y of its frame, class and title. With --json, one\n"
-         "JSON array of objects with handle, state, x, y, width, height, class, title and executable.\n",
+         "JSON array of objects with handle, state, x, y, width, height, class, title, executable\n"
+         "and the booleans maximized_vert and maximized_horz (maximised in that direction only; one\n"
+         "maximised both ways has the state maximized), fullscreen, shaded and other_workspace. The\n"
+         "JSON array lists the windows on other workspaces too (other_workspace true), after those\n"
+         "on the workspace shown.\n",
          &Windows},
         {"place", "WINDOW LEFT TOP RIGHT BOTTOM", "move and size a window's frame",
          "Puts the window's outer frame on the rectangle (RIGHT and BOTTOM exclusive) and raises it;\n"
@@ -199,7 +230,7 @@ const CtlCommandGroup& DesktopCommands()
         {"screens", "[--json]", "list the monitors",
          "One line per monitor: INDEX X Y WIDTH HEIGHT of the monitor, then X Y WIDTH HEIGHT of its\n"
          "work area. With --json, one JSON array of objects with index, primary, geometry and\n"
-         "available.\n",
+         "available. A monitor the window manager does not use (its work area misses it) is not listed.\n",
          &Screens},
     };
     return group;

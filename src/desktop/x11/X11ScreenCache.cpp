@@ -9,6 +9,7 @@
 
 #include <xcb/randr.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,20 @@ QVector<quint32> WorkAreaBeyondStruts(const QRect& workArea, const QVector<QVect
     return {quint32(areaLeft > left ? areaLeft : 0),     quint32(areaRight > right ? areaRight : 0),
             quint32(areaTop > top ? areaTop : 0),        quint32(areaBottom > bottom ? areaBottom : 0),
             0, lastY, 0, lastY, 0, lastX, 0, lastX};
+}
+
+bool MonitorInWorkArea(const QRect& monitor, const QVector<QRect>& monitors, const QRect& workArea,
+                       const QVector<QVector<quint32>>& struts, QSize root)
+{
+    // What the window manager keeps free beyond the docks' bands, as a rectangle on the root.
+    const QVector<quint32> beyond = WorkAreaBeyondStruts(workArea, struts, root);
+    if (beyond.isEmpty())
+        return true;
+    const QRect own{QPoint(int(beyond[0]), int(beyond[2])),
+                    QPoint(root.width() - 1 - int(beyond[1]), root.height() - 1 - int(beyond[3]))};
+    if (own.isEmpty() || own.intersects(monitor))
+        return true;
+    return std::none_of(monitors.begin(), monitors.end(), [&](const QRect& m) { return own.intersects(m); });
 }
 
 X11ScreenCache::X11ScreenCache(xcb_connection_t* c, xcb_screen_t* s, const X11Atoms& a, X11EventPump& p,
@@ -218,6 +233,22 @@ void X11ScreenCache::Refresh()
         const qsizetype at = 4 * (index >= 0 && 4 * index + 4 <= areas.size() ? index : 0);
         const QRect area(Clamped(areas[at], root.width()), Clamped(areas[at + 1], root.height()),
                          Clamped(areas[at + 2], root.width() + 1), Clamped(areas[at + 3], root.height() + 1));
+        // Monitors the window manager does not use leave the list; the primary one keeps its
+        // place, or the first one left takes it.
+        QVector<QRect> monitors;
+        for (const ScreenInfo& s : std::as_const(screens))
+            monitors.append(s.geometry);
+        QVector<ScreenInfo> used;
+        int usedPrimary = 0;
+        for (int i = 0; i < screens.size(); ++i) {
+            if (!MonitorInWorkArea(monitors[i], monitors, area, struts, root))
+                continue;
+            if (i == primary)
+                usedPrimary = int(used.size());
+            used.append(screens[i]);
+        }
+        screens = used;
+        primary = usedPrimary;
         const QVector<quint32> beyond = WorkAreaBeyondStruts(area, struts, root);
         if (!beyond.isEmpty())
             struts.append(beyond);

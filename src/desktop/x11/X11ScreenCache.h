@@ -24,6 +24,16 @@ class X11EventPump;
 /// say on which monitor a dock sits; the struts that can say so are left to speak for themselves.
 QVector<quint32> WorkAreaBeyondStruts(const QRect& workArea, const QVector<QVector<quint32>>& struts, QSize root);
 
+/// Whether the program places windows on `monitor`: not when the window manager's work area
+/// (`workArea`, its part on the root) misses it wholly while meeting another of `monitors`, and the
+/// docks' `struts` do not account for that. Such a monitor is one the window manager does not use
+/// (xfwm4 knows only monitors with an output), and a window put there is pushed back to the edge of
+/// one it knows. A dock on an inner edge reserves a band across the whole root from its edge, which
+/// a work area may follow past another monitor: that monitor stays. An area that is missing, empty
+/// or meets no monitor says nothing, and every monitor stays.
+bool MonitorInWorkArea(const QRect& monitor, const QVector<QRect>& monitors, const QRect& workArea,
+                       const QVector<QVector<quint32>>& struts, QSize root);
+
 class X11ScreenCache
 {
 public:
@@ -32,9 +42,10 @@ public:
     X11ScreenCache(xcb_connection_t* connection, xcb_screen_t* screen, const X11Atoms& atoms, X11EventPump& pump,
                    std::function<void(xcb_window_t)> follow);
 
-    /// The RandR monitors, each with its work area less the struts of the docks that touch it (listed
-    /// clients and the root's own children, such as panels the window manager does not list) and
-    /// less what the window manager's work area reserves beyond them.
+    /// The RandR monitors the window manager uses (`MonitorInWorkArea`), each with its work area less
+    /// the struts of the docks that touch it (listed clients and the root's own children, such as
+    /// panels the window manager does not list) and less what the window manager's work area
+    /// reserves beyond them.
     const QVector<ScreenInfo>& Screens();
     /// Index of the primary monitor in `Screens()`.
     int PrimaryScreen();

@@ -63,8 +63,15 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t* c, xcb_screen_t* s, int scree
     X11Pending<xcb_intern_atom, xcb_intern_atom_reply> tray(connection, uint8_t(0), uint16_t(trayName.size()),
                                                             trayName.constData());
     X11Pending<xcb_intern_atom, xcb_intern_atom_reply> manager(connection, uint8_t(0), uint16_t(7), "MANAGER");
+    const QByteArray wmName = "WM_S" + QByteArray::number(screenNumber);
+    X11Pending<xcb_intern_atom, xcb_intern_atom_reply> wm(connection, uint8_t(0), uint16_t(wmName.size()),
+                                                          wmName.constData());
+    X11Pending<xcb_intern_atom, xcb_intern_atom_reply> wmCheck(connection, uint8_t(0), uint16_t(24),
+                                                               "_NET_SUPPORTING_WM_CHECK");
     trayAtom = tray ? tray->atom : XCB_NONE;
     managerAtom = manager ? manager->atom : XCB_NONE;
+    wmAtom = wm ? wm->atom : XCB_NONE;
+    wmCheckAtom = wmCheck ? wmCheck->atom : XCB_NONE;
     ReadTrayOwner();
     compositorWatch = std::make_unique<X11CompositorWatch>(connection, root, screenNumber,
                                                            [this](bool running) { emit CompositorChanged(running); });
@@ -121,6 +128,8 @@ void X11WindowSystem::HandleEvent(xcb_generic_event_t* event)
         auto* p = reinterpret_cast<xcb_property_notify_event_t*>(event);
         if (p->window == root && p->atom == atoms[NetActiveWindow])
             ReadActiveWindow();
+        else if (p->window == root && p->atom == wmCheckAtom && p->state == XCB_PROPERTY_NEW_VALUE)
+            emit WindowManagerChanged();
         break;
     }
     case XCB_DESTROY_NOTIFY: {
@@ -151,6 +160,40 @@ bool X11WindowSystem::TilesWindows()
 bool X11WindowSystem::HasCompositor()
 {
     return compositorWatch->IsRunning();
+}
+
+bool X11WindowSystem::RemindWindowManager(WindowHandle ownWindow)
+{
+    const xcb_window_t window = xcb_window_t(ownWindow);
+    if (window == 0)
+        return false;
+    // One round trip for all of it.
+    using AttributesRequest = X11Pending<xcb_get_window_attributes, xcb_get_window_attributes_reply>;
+    using OwnerRequest = X11Pending<xcb_get_selection_owner, xcb_get_selection_owner_reply>;
+    AttributesRequest attributes(connection, window);
+    X11PropertyRequest state(connection, uint8_t(0), window, atoms[WmState], atoms[WmState], 0u, 1u);
+    X11PropertyRequest clients(connection, uint8_t(0), root, atoms[NetClientList], xcb_atom_t(XCB_ATOM_WINDOW), 0u,
+                               quint32(1 << 16));
+    OwnerRequest owner = wmAtom != XCB_NONE ? OwnerRequest(connection, wmAtom) : OwnerRequest();
+    X11PropertyRequest check(connection, uint8_t(0), root, wmCheckAtom, xcb_atom_t(XCB_ATOM_WINDOW), 0u, 1u);
+    if (!attributes)
+        return false; // gone
+    // WM_STATE Normal (1) or Iconic (3); Withdrawn (0) is what a window manager leaves behind.
+    const QVector<quint32> wmState = X11Cardinals(state.get());
+    const bool managed = (!wmState.isEmpty() && (wmState.first() == 1 || wmState.first() == 3)) ||
+                         X11Cardinals(clients.get()).contains(window);
+    const bool windowManager = (owner && owner->owner != XCB_WINDOW_NONE) || !X11Cardinals(check.get()).isEmpty();
+    if (managed || !windowManager)
+        return false;
+    // A map request the window manager has lost is not answered again: only a new one reaches it.
+    // A window mapped while no window manager ran and then missed by it must be unmapped first, or
+    // mapping it would be no request at all.
+    qCInfo(lcX11, "window 0x%x waits for the window manager: asking it again", window);
+    if (attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+        xcb_unmap_window(connection, window);
+    xcb_map_window(connection, window);
+    xcb_flush(connection);
+    return true;
 }
 
 void X11WindowSystem::ReadTrayOwner()

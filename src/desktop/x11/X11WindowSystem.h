@@ -82,6 +82,11 @@ public:
     /// Whether the window manager advertises no way to move or maximise a window (a tiling one).
     bool TilesWindows() override;
 
+    /// Maps the window again when a window manager runs (it owns `WM_S<screen>` or names its check
+    /// window) and the window has neither `WM_STATE` nor a place in the client list; one shown while
+    /// no window manager ran, and missed by it, is unmapped first.
+    bool RemindWindowManager(WindowHandle ownWindow) override;
+
 private:
     X11WindowSystem(xcb_connection_t* connection, xcb_screen_t* screen, int screenNumber);
 
@@ -131,4 +136,6 @@ private:
     xcb_atom_t trayAtom = XCB_NONE;    // _NET_SYSTEM_TRAY_S<screen>
     xcb_atom_t managerAtom = XCB_NONE; // MANAGER: a new owner announces itself
     xcb_window_t trayOwner = 0;
+    xcb_atom_t wmAtom = XCB_NONE;    // WM_S<screen>
+    xcb_atom_t wmCheckAtom = XCB_NONE; // _NET_SUPPORTING_WM_CHECK: a new window manager names itself
 };

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 namespace {
 const char* const kPositionNames[] = {"UpLeft", "Up",       "UpRight", "Left",     "Center",
                                       "Right",  "DownLeft", "Down",    "DownRight"};
@@ -358,6 +360,89 @@ TEST_F(CommandLineOnDesktop, ListingsInTheirFormats)
                                      QStringList{"screens", "-l"}}) {
         SCOPED_TRACE(wrong.join(' ').toStdString());
         EXPECT_EQ(Ctl(wrong).code, 2);
+    }
+}
+
+TEST_F(CommandLineOnDesktop, JsonTellsEachWindowsStatesAndListsOtherWorkspacesLast)
+{
+    // Each window is put into one state as a pager or the user would; its entry must show that state
+    // and no other, so a script can pick windows by any one of them.
+    const char* const kKeys[] = {"maximized_vert", "maximized_horz", "fullscreen", "shaded", "other_workspace"};
+    struct Case
+    {
+        const char* title;
+        const char* netState;  // asked through _NET_WM_STATE; null for the cases below
+        const char* key;       // the one key that must be true; null for none
+        const char* showState; // the "state" entry
+    };
+    const Case cases[] = {
+        {"Plain", nullptr, nullptr, "normal"},
+        {"Tall", "_NET_WM_STATE_MAXIMIZED_VERT", "maximized_vert", "normal"},
+        {"Wide", "_NET_WM_STATE_MAXIMIZED_HORZ", "maximized_horz", "normal"},
+        {"Whole", "_NET_WM_STATE_FULLSCREEN", "fullscreen", "normal"},
+        {"Rolled", "_NET_WM_STATE_SHADED", "shaded", "normal"},
+        {"Iconic", nullptr, nullptr, "minimized"},
+        {"Away", nullptr, "other_workspace", "normal"},
+    };
+    const bool workspaces = bed.EnsureDesktops(2);
+    const quint32 current = bed.Cardinals(bed.Root(), "_NET_CURRENT_DESKTOP").value(0);
+    QHash<QString, xcb_window_t> windows;
+    QStringList skipped;
+    for (const Case& c : cases) {
+        const QString title = QLatin1String(c.title);
+        if ((c.netState && !bed.Supports(c.netState)) || (title == QLatin1String("Away") && !workspaces)) {
+            skipped << title;
+            continue;
+        }
+        const xcb_window_t w = bed.StartTestClient(title);
+        ASSERT_NE(w, 0u) << c.title;
+        if (c.netState) {
+            bed.SetState(w, c.netState, true);
+            const xcb_atom_t atom = bed.Atom(c.netState);
+            if (!bed.WaitUntil([&] { return bed.Cardinals(w, "_NET_WM_STATE").contains(atom); }, 3000)) {
+                skipped << title;
+                continue;
+            }
+        } else if (title == QLatin1String("Iconic")) {
+            ASSERT_EQ(Ctl({"minimize", Hex(w)}).code, 0);
+            ASSERT_TRUE(bed.WaitUntil([&] { return bed.State(w).hidden; }));
+        } else if (title == QLatin1String("Away")) {
+            const quint32 other = current == 0 ? 1 : 0;
+            bed.SetDesktop(w, other);
+            ASSERT_TRUE(bed.WaitUntil([&] { return bed.Cardinals(w, "_NET_WM_DESKTOP").value(0) == other; }));
+        }
+        windows.insert(title, w);
+    }
+    if (!skipped.isEmpty())
+        std::cout << bed.WindowManager().toStdString() << " cannot show " << skipped.join(", ").toStdString()
+                  << ": not checked" << std::endl;
+
+    const Result json = Ctl({"windows", "--json"});
+    ASSERT_EQ(json.code, 0) << json.err.toStdString();
+    const QJsonArray list = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(list.size(), windows.size()) << json.out.toStdString();
+    for (const Case& c : cases) {
+        const xcb_window_t w = windows.value(QLatin1String(c.title));
+        if (w == 0)
+            continue;
+        SCOPED_TRACE(c.title);
+        int index = -1;
+        for (int i = 0; i < list.size(); ++i) {
+            if (list[i].toObject().value("handle").toDouble() == double(w))
+                index = i;
+        }
+        ASSERT_GE(index, 0) << json.out.toStdString();
+        const QJsonObject entry = list[index].toObject();
+        EXPECT_EQ(entry.value("title").toString(), QLatin1String(c.title));
+        EXPECT_EQ(entry.value("state").toString(), QLatin1String(c.showState));
+        for (const char* key : kKeys) {
+            EXPECT_TRUE(entry.value(QLatin1String(key)).isBool()) << key;
+            EXPECT_EQ(entry.value(QLatin1String(key)).toBool(), c.key && qstrcmp(c.key, key) == 0) << key;
+        }
+        // The window elsewhere comes after every window on the workspace shown.
+        if (c.key && qstrcmp(c.key, "other_workspace") == 0) {
+            EXPECT_EQ(index, list.size() - 1);
+        }
     }
 }
 

@@ -516,24 +516,29 @@ TEST_F(X11DesktopTest, LosingTheServerIsReported)
 
 TEST_F(X11TwoMonitorTest, ScreensWorkAreasAndPicture)
 {
+    // A window manager whose work area misses the second monitor does not use it (xfwm4 here): it
+    // is no screen then, and a point on it belongs to the primary.
+    const bool second = bed->WorkAreaMeets(1);
     const QVector<ScreenInfo> screens = desktop->Screens();
-    ASSERT_EQ(screens.size(), 2);
+    ASSERT_EQ(screens.size(), second ? 2 : 1);
     EXPECT_EQ(screens[0].geometry, QRect(0, 0, 1920, 1080));
     // The dock's 32 pixels, and what the window manager's own panels take.
     EXPECT_EQ(screens[0].available, QRect(0, 0, 1920, 1080 - 32) & bed->PanelFreeArea(0));
-    EXPECT_EQ(screens[1].geometry, QRect(1920, 0, 1280, 1024));
-    EXPECT_EQ(screens[1].available, bed->PanelFreeArea(1)); // the dock's band misses it
+    if (second) {
+        EXPECT_EQ(screens[1].geometry, QRect(1920, 0, 1280, 1024));
+        EXPECT_EQ(screens[1].available, bed->PanelFreeArea(1)); // the dock's band misses it
+    }
     EXPECT_EQ(desktop->PrimaryScreen(), 0);
 
-    EXPECT_EQ(ScreenAt(QPoint(2000, 500)).index, 1);
-    EXPECT_EQ(ScreenAt(QPoint(2000, 500)).available, bed->PanelFreeArea(1));
+    EXPECT_EQ(ScreenAt(QPoint(2000, 500)).index, second ? 1 : 0);
+    EXPECT_EQ(ScreenAt(QPoint(2000, 500)).available, second ? bed->PanelFreeArea(1) : screens[0].available);
     EXPECT_EQ(ScreenAt(QPoint(100, 100)).index, 0);
     EXPECT_EQ(ScreenAt(QPoint(2500, 1050)).index, 0); // below the second monitor: the primary
 
     const QRect all = VirtualDesktopRect();
-    EXPECT_EQ(all, QRect(0, 0, 3200, 1080));
+    EXPECT_EQ(all, second ? QRect(0, 0, 3200, 1080) : QRect(0, 0, 1920, 1080));
     const QImage picture = desktop->GrabDesktop(all);
-    EXPECT_EQ(picture.size(), QSize(3200, 1080));
+    EXPECT_EQ(picture.size(), all.size());
     EXPECT_EQ(desktop->GrabDesktop(QRect(3000, 1000, 400, 200)).size(), QSize(400, 200));
 }
 
@@ -563,12 +568,14 @@ TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
         {Qt::RightEdge, 0, QRect(0, 0, 1888, 1080), whole1},
         {Qt::RightEdge, 1, whole0, QRect(1920, 0, 1248, 1024)},
     };
-    // The window manager's own panels (a task bar) keep their room beside each dock.
-    const QRect free0 = bed->PanelFreeArea(0), free1 = bed->PanelFreeArea(1);
+    // The window manager's own panels (a task bar) keep their room beside each dock. One whose work
+    // area misses the second monitor does not use it (xfwm4 here), and it is no screen then.
+    const bool second = bed->WorkAreaMeets(1);
+    const QRect free0 = bed->PanelFreeArea(0), free1 = second ? bed->PanelFreeArea(1) : QRect();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "edge " << c.edge << ", monitor " << c.monitor);
         QRect available0 = c.available0 & PanelFreeBesideDock(*bed, 0, c.edge, c.monitor);
-        const QRect available1 = c.available1 & PanelFreeBesideDock(*bed, 1, c.edge, c.monitor);
+        const QRect available1 = second ? c.available1 & PanelFreeBesideDock(*bed, 1, c.edge, c.monitor) : QRect();
         // A window manager may keep windows from more than the strut says: xfwm4 measures a strut on
         // an inner edge from its monitor's own edge (1920 - 1312 on the first), maximises windows
         // within the rest and publishes that as its work area, which covers the first monitor only.
@@ -584,20 +591,22 @@ TEST_F(X11DesktopTest, WorkAreasLoseTheStrutsOfDocksOnEveryEdge)
                                     desktop->Screens().value(1).available == available1; }, 3000);
         available0 = reserved0();
         const QVector<ScreenInfo> screens = desktop->Screens();
-        ASSERT_EQ(screens.size(), 2);
+        ASSERT_EQ(screens.size(), second ? 2 : 1);
         EXPECT_EQ(screens[0].geometry, whole0);
-        EXPECT_EQ(screens[1].geometry, whole1);
         EXPECT_EQ(screens[0].available, available0);
-        EXPECT_EQ(screens[1].available, available1);
+        if (second) {
+            EXPECT_EQ(screens[1].geometry, whole1);
+            EXPECT_EQ(screens[1].available, available1);
+        }
         bed->Kill(pid);
         ASSERT_TRUE(bed->WaitUntil([&] { return bed->IsForgotten(dock); }));
     }
     bed->WaitUntil([&] { return desktop->Screens().value(0).available == free0 &&
                                 desktop->Screens().value(1).available == free1; }, 3000);
     const QVector<ScreenInfo> undocked = desktop->Screens();
-    ASSERT_EQ(undocked.size(), 2);
+    ASSERT_EQ(undocked.size(), second ? 2 : 1);
     EXPECT_EQ(undocked[0].available, free0);
-    EXPECT_EQ(undocked[1].available, free1);
+    EXPECT_EQ(undocked.value(1).available, free1);
 }
 
 TEST_F(X11DesktopTest, TheTestBedsDockReservesTheBottomOfEitherMonitor)
@@ -621,11 +630,44 @@ TEST_F(X11DesktopTest, TheTestBedsDockReservesTheBottomOfEitherMonitor)
         StartDesktop(options);
         const QRect available0 = c.available0 & PanelFreeBesideDock(*bed, 0, Qt::BottomEdge, c.dockMonitor),
                     available1 = c.available1 & PanelFreeBesideDock(*bed, 1, Qt::BottomEdge, c.dockMonitor);
+        // A window manager whose work area misses the second monitor does not use it (xfwm4 here).
+        const bool second = bed->WorkAreaMeets(1);
         const QVector<ScreenInfo> screens = desktop->Screens();
-        ASSERT_EQ(screens.size(), 2);
+        ASSERT_EQ(screens.size(), second ? 2 : 1);
         EXPECT_EQ(screens[0].available, available0);
-        EXPECT_EQ(screens[1].available, available1);
-        EXPECT_EQ(ScreenAt(QPoint(2500, 500)).available, available1);
+        if (second) {
+            EXPECT_EQ(screens[1].available, available1);
+            EXPECT_EQ(ScreenAt(QPoint(2500, 500)).available, available1);
+        }
+    }
+}
+
+TEST_F(X11DesktopTest, EveryScreenOfferedKeepsAWindowPlacedOnIt)
+{
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "there is no placement to check");
+    XTestBed::Options options;
+    options.twoMonitors = true;
+    StartDesktop(options);
+    // The screens are the monitors the window manager's work area meets: one it misses is a monitor
+    // the window manager does not use (xfwm4 on Xvfb knows only the first, which has an output), and
+    // pushes a window put there back to the edge of the one it knows.
+    const QVector<ScreenInfo> screens = desktop->Screens();
+    QVector<QRect> used;
+    for (int i = 0; i < bed->Monitors().size(); ++i) {
+        if (bed->WorkAreaMeets(i))
+            used.append(bed->Monitors()[i]);
+    }
+    EXPECT_EQ(screens.size(), used.size());
+    const xcb_window_t w = bed->StartTestClient(QStringLiteral("Visitor"));
+    ASSERT_NE(w, 0u);
+    for (int i = 0; i < screens.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "screen " << i);
+        EXPECT_EQ(screens[i].geometry, used.value(i));
+        QRect target(QPoint(), QSize(600, 400));
+        target.moveCenter(screens[i].available.center());
+        EXPECT_TRUE(PlaceWindow(w, QRectToRect(target.adjusted(0, 0, 1, 1)), kInsertAfterTop));
+        bed->Sync();
+        EXPECT_EQ(bed->FrameGeometry(w), target);
     }
 }
 
@@ -730,7 +772,8 @@ TEST_F(X11DesktopTest, ScreensFollowADockThatChangesItsStrut)
     XTestBed::Options options;
     options.twoMonitors = true;
     StartDesktop(options);
-    const QRect whole0 = bed->PanelFreeArea(0), whole1 = bed->PanelFreeArea(1);
+    // A window manager whose work area misses the second monitor does not use it (xfwm4 here).
+    const QRect whole0 = bed->PanelFreeArea(0), whole1 = bed->WorkAreaMeets(1) ? bed->PanelFreeArea(1) : QRect();
     ASSERT_EQ(desktop->Screens().value(0).available, whole0);
     qint64 pid = 0;
     const xcb_window_t dock = bed->StartDock(Qt::BottomEdge, 0, 32, &pid);

@@ -56,4 +56,40 @@ TEST(WorkAreaBeyondStruts, PanelsWithoutAStrutCountWhereTheirEdgeCutsAMonitor)
     }
 }
 
+TEST(MonitorInWorkArea, AMonitorTheWorkAreaMissesWhollyIsLeftOutUnlessTheDocksOrNothingExplainIt)
+{
+    const QSize root(3200, 1080);
+    const QRect left(0, 0, 1920, 1080), right(1920, 0, 1280, 1024);
+    // A dock along the first monitor's right edge: its band reaches from the root's right edge
+    // across the whole second monitor.
+    const QVector<quint32> innerRightOfLeft{0, 1312, 0, 0, 0, 0, 0, 1079, 0, 0, 0, 0};
+    const QVector<quint32> bottomOfLeft{0, 0, 0, 32, 0, 0, 0, 0, 0, 0, 0, 1919};
+    struct Case
+    {
+        const char* what;
+        QRect workArea;
+        QVector<QVector<quint32>> struts;
+        bool leftIn, rightIn;
+    };
+    const Case cases[] = {
+        {"the whole root", QRect(0, 0, 3200, 1080), {}, true, true},
+        {"the first monitor only, as a window manager that sees only it publishes", QRect(0, 0, 1920, 1080), {},
+         true, false},
+        {"the first monitor less its dock", QRect(0, 0, 1920, 1048), {bottomOfLeft}, true, false},
+        {"the second monitor only", QRect(1920, 0, 1280, 1024), {}, false, true},
+        {"one column into the second monitor", QRect(0, 0, 1921, 1080), {}, true, true},
+        {"up to a dock on an inner edge, whose band covers the second monitor", QRect(0, 0, 1888, 1080),
+         {innerRightOfLeft}, true, true},
+        {"less than that dock leaves", QRect(0, 0, 608, 1080), {innerRightOfLeft}, true, false},
+        {"only the gap below the shorter monitor: says nothing", QRect(1920, 1024, 1280, 56), {}, true, true},
+        {"off the root", QRect(3200, 0, 100, 1054), {}, true, true},
+        {"empty", QRect(0, 0, 0, 0), {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MonitorInWorkArea(left, {left, right}, c.workArea, c.struts, root), c.leftIn);
+        EXPECT_EQ(MonitorInWorkArea(right, {left, right}, c.workArea, c.struts, root), c.rightIn);
+    }
+}
+
 } // namespace
