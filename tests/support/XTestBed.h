@@ -44,6 +44,9 @@ public:
         /// A private session bus for this process and its children (DBUS_SESSION_BUS_ADDRESS), which
         /// the window manager shares.
         bool sessionBus = false;
+        /// The window manager set up to move an outline and the window only once the button is
+        /// released, where it offers that (see `OffersOutlineMoves`).
+        bool outlineMoves = false;
     };
 
     /// Frame state of a managed window as the window manager published it.
@@ -88,6 +91,9 @@ public:
     bool Supports(const char* atom);
     /// Whether a compositing manager runs (owns `_NET_WM_CM_S0`).
     bool HasCompositor();
+    /// Whether the chosen window manager can be set up to move an outline instead of the window
+    /// (`Options::outlineMoves`). Known before `Start`.
+    bool OffersOutlineMoves() const;
     /// Whether the chosen window manager lays out every window itself (i3): it keeps each client in
     /// its tile whatever the client or another program asks, so there is no placement to check.
     /// Known before `Start`.

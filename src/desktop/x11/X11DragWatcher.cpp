@@ -34,7 +34,21 @@ X11DragWatcher::X11DragWatcher(xcb_connection_t* c, xcb_window_t r, Resolver res
     : connection(c), root(r), resolve(std::move(resolver)), report(std::move(reporter))
 {
     probeTimer.setSingleShot(true);
-    probeTimer.callOnTimeout([this] { finishing == Finishing::Asking ? AfterAnswer() : Probe(); });
+    probeTimer.callOnTimeout([this] {
+        switch (finishing) {
+        case Finishing::Asking:
+            AfterAnswer();
+            break;
+        case Finishing::Probing:
+            Probe();
+            break;
+        case Finishing::Confirming:
+            Finish();
+            break;
+        case Finishing::No:
+            break;
+        }
+    });
 }
 
 X11DragWatcher::~X11DragWatcher()
@@ -292,8 +306,21 @@ void X11DragWatcher::OnMarker(const xcb_property_notify_event_t* p)
 void X11DragWatcher::OnAnswer()
 {
     ++answered;
-    if (finishing == Finishing::Asking && answered >= asked)
+    if (answered < asked)
+        return;
+    if (finishing == Finishing::Asking)
         AfterAnswer();
+    else if (finishing == Finishing::Confirming)
+        Finish();
+}
+
+void X11DragWatcher::Ask()
+{
+    ++asked;
+    // Another width each time, or the server would report no change.
+    const uint32_t width = 1 + asked % 2;
+    xcb_configure_window(connection, marker, XCB_CONFIG_WINDOW_WIDTH, &width);
+    xcb_flush(connection);
 }
 
 void X11DragWatcher::StartFinishing()
@@ -301,14 +328,10 @@ void X11DragWatcher::StartFinishing()
     // The window manager handles the release before a question asked after it: what it does to
     // the frame as it finishes (an outline move applied, a window tiled at an edge) arrives first.
     if (!marker) {
-        AfterAnswer();
+        StopFinishing();
         return;
     }
-    ++asked;
-    // Another width each time, or the server would report no change.
-    const uint32_t width = 1 + asked % 2;
-    xcb_configure_window(connection, marker, XCB_CONFIG_WINDOW_WIDTH, &width);
-    xcb_flush(connection);
+    Ask();
     finishing = Finishing::Asking;
     probing.start();
     probeTimer.start(kFinishTimeoutMs); // a window manager that does not answer in time is not waited for
@@ -316,16 +339,12 @@ void X11DragWatcher::StartFinishing()
 
 void X11DragWatcher::AfterAnswer()
 {
-    if (!dragFrame) {
-        StopFinishing(); // a click, or a press that dragged nothing
-        return;
-    }
-    // Some window managers (mutter) answer at once but handle input later: until they let go of
-    // the pointer, the release may still move the frame.
+    // Some window managers answer while they still hold the pointer: mutter handles input later,
+    // and xfwm4 may answer from within its move loop, after the release but before it lands the
+    // outline. Until they let go of the pointer, the release may still move the frame, even when
+    // nothing moved while the button was held.
     probeTimer.stop();
     finishing = Finishing::Probing;
-    if (!probing.isValid())
-        probing.start();
     Probe();
 }
 
@@ -333,33 +352,40 @@ void X11DragWatcher::Probe()
 {
     if (finishing != Finishing::Probing)
         return;
-    if (!dragFrame) {
-        StopFinishing(); // the window went away meanwhile, which ended the drag
-        return;
-    }
-    // Synchronous, so that input during the instant we hold the pointer waits rather than going
-    // to us; the grab ends with the next request.
-    X11Pending<xcb_grab_pointer, xcb_grab_pointer_reply> grab(connection, uint8_t(1), root, uint16_t(0),
-                                                              uint8_t(XCB_GRAB_MODE_SYNC),
+    // A grab on a window that is not shown never succeeds, so the pointer is never taken from
+    // anyone: the server first says whether another client holds it, and only then that the
+    // window cannot be grabbed.
+    X11Pending<xcb_grab_pointer, xcb_grab_pointer_reply> grab(connection, uint8_t(0), marker, uint16_t(0),
+                                                              uint8_t(XCB_GRAB_MODE_ASYNC),
                                                               uint8_t(XCB_GRAB_MODE_ASYNC), xcb_window_t(XCB_NONE),
                                                               xcb_cursor_t(XCB_NONE), xcb_timestamp_t(XCB_CURRENT_TIME));
-    const bool free = grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
-    if (free)
+    if (grab && grab->status == XCB_GRAB_STATUS_SUCCESS)
         xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
-    if (!free && probing.elapsed() < kFinishTimeoutMs) {
-        xcb_flush(connection);
+    const bool held = grab && (grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED || grab->status == XCB_GRAB_STATUS_FROZEN);
+    if (held && probing.elapsed() < kFinishTimeoutMs) {
         probeTimer.start(kProbeIntervalMs);
         return;
     }
-    // The window manager has let go: where the frame is now is where the drag ended. Read from
-    // the server, since the frame's last ConfigureNotify may still wait to be handled.
-    X11GeometryRequest now(connection, dragFrame);
-    if (now)
-        geometries.insert(dragFrame, Geometry{QRect(now->x, now->y, now->width, now->height), now->border_width});
-    if (!target.IsConsistent()) {
-        const Target fresh = resolve(dragFrame);
-        if (fresh.client == target.client && fresh.IsConsistent())
-            target = fresh;
+    // Let go: the window manager has left the loop in which it held the pointer. What it does on
+    // leaving it (landing an outline) comes before its answer to a question asked now.
+    Ask();
+    finishing = Finishing::Confirming;
+    probeTimer.start(kFinishTimeoutMs);
+}
+
+void X11DragWatcher::Finish()
+{
+    if (dragFrame) {
+        // Where the frame is now is where the drag ended. Read from the server, since the frame's
+        // last ConfigureNotify may still wait to be handled.
+        X11GeometryRequest now(connection, dragFrame);
+        if (now)
+            geometries.insert(dragFrame, Geometry{QRect(now->x, now->y, now->width, now->height), now->border_width});
+        if (!target.IsConsistent()) {
+            const Target fresh = resolve(dragFrame);
+            if (fresh.client == target.client && fresh.IsConsistent())
+                target = fresh;
+        }
     }
     StopFinishing();
 }

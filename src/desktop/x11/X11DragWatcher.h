@@ -72,8 +72,9 @@ private:
     };
     /// After the buttons went up, the window manager finishes the drag: an outline move lands only
     /// now, edge tiling happens now, and some window managers handle the release after requests
-    /// sent later. The drag ends once it has answered a question and let go of the pointer.
-    enum class Finishing { No, Asking, Probing };
+    /// sent later. The drag ends once it has answered a question, let go of the pointer, and
+    /// answered a question asked after that.
+    enum class Finishing { No, Asking, Probing, Confirming };
 
     void OnButton(bool press, quint32 button);
     void OnConfigure(xcb_window_t frame, const Geometry& now);
@@ -81,11 +82,15 @@ private:
     void OnMarker(const xcb_property_notify_event_t* p);
     void OnAnswer();
     void Step(const Geometry& before, const Geometry& now);
+    /// Asks the window manager a question: it answers once it has handled what came before.
+    void Ask();
     void StartFinishing();
     void AfterAnswer();
-    /// Tries to take the pointer for an instant: refused while the window manager still holds it.
-    /// Once it is free (or after a time-out), the drag ends where the server shows the frame.
+    /// Looks whether another client holds the pointer, without taking it. Once it is free (or
+    /// after a time-out), asks the last question.
     void Probe();
+    /// Ends the drag, where the server shows the frame.
+    void Finish();
     /// Marks the place in the order of events where the program's own change ended.
     void SendFence();
     void StopFinishing();

@@ -6,11 +6,10 @@
 #include "RealDesktopTest.h"
 #include "support/QtPrinters.h"
 
-#include <QProcess>
-
 #include <algorithm>
 #include <iterator>
 #include <sstream>
+#include <unistd.h>
 
 #include <xcb/xcb_icccm.h>
 #include <xcb/xtest.h>
@@ -33,7 +32,7 @@ class DragTest : public RealDesktopTest
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(StartDesktop());
+        ASSERT_NO_FATAL_FAILURE(StartDesktop(DesktopOptions()));
         ASSERT_TRUE(desktop->InstallDragWatcher());
         QObject::connect(desktop.get(), &WindowSystem::HookReport, [this](int kind, const ResizingInfo& info) {
             const PlatformRect& r = info.rect;
@@ -41,6 +40,7 @@ protected:
                                   desktop->IsKeyDown(kVkControl) && desktop->IsKeyDown(kVkMenu)});
         });
     }
+    virtual XTestBed::Options DesktopOptions() const { return {}; }
     /// Runs xdotool with `args` to its end.
     void Xdo(const QStringList& args)
     {
@@ -376,27 +376,29 @@ TEST_F(DragTest, AMaximisedWindowDraggedByItsTitleBarIsMoved)
     EXPECT_FALSE(bed->State(client).maximized);
 }
 
-TEST_F(DragTest, AnOutlineMoveIsReportedWhereItLands)
+class OutlineDragTest : public DragTest
 {
-    // Of the window managers here, the test bed switches xfwm4 to moving an outline (its box_move
-    // setting); openbox, metacity, mutter and KWin always move the window itself.
-    if (!bed->WindowManager().startsWith(QLatin1String("xfwm4")))
-        GTEST_SKIP() << "outline moves are set up for xfwm4 only, not for " << bed->WindowManager().toStdString();
-    QProcess settings;
-    QProcessEnvironment environment = bed->Environment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bed->SessionBusAddress());
-    settings.setProcessEnvironment(environment);
-    settings.start(QStringLiteral("xfconf-query"),
-                   {"-c", "xfwm4", "-p", "/general/box_move", "-n", "-t", "bool", "-s", "true"});
-    ASSERT_TRUE(settings.waitForFinished(20000) && settings.exitCode() == 0) << settings.readAllStandardError().constData();
+protected:
+    XTestBed::Options DesktopOptions() const override
+    {
+        XTestBed::Options options;
+        options.outlineMoves = true;
+        return options;
+    }
+};
+
+TEST_F(OutlineDragTest, AnOutlineMoveIsReportedWhereItLands)
+{
+    if (!bed->OffersOutlineMoves())
+        GTEST_SKIP() << bed->WindowManager().toStdString() << " always moves the window itself, never an outline";
     const xcb_window_t client = bed->StartTestClient(QStringLiteral("Outlined"), {"--pos", "200,200"});
     ASSERT_TRUE(client);
     const QRect start = OuterRect(client);
     const QRect frame = bed->FrameGeometry(client);
 
-    // The window manager draws the outline with the server grabbed, which holds up every other
-    // client (xdotool, and the backend, whose events are not handled until the release): the input
-    // comes from the test bed's connection, exempt from it.
+    // Window managers draw the outline with the server grabbed, which holds up every other client
+    // (xdotool, and the backend, whose events are not handled until the release): the input comes
+    // from the test bed's connection, exempt from it.
     xcb_connection_t* c = bed->Connection();
     xcb_test_grab_control(c, 1);
     const auto fake = [&](uint8_t type, uint8_t detail, const QPoint& p) {
@@ -405,9 +407,11 @@ TEST_F(DragTest, AnOutlineMoveIsReportedWhereItLands)
     // xfwm4 tells a click from a drag by reading the next events itself for a moment, and takes
     // input faster than a hand for a click: the move starts the way a client that draws its own
     // title bar starts it, with _NET_WM_MOVERESIZE while the button is held.
-    const QPoint grab = start.center();
+    const bool byMessage = qEnvironmentVariableIsSet("OUTLINE_BY_MESSAGE");
+    const QPoint grab = byMessage ? start.center() : QPoint(start.center().x(), start.top() + 8);
     fake(XCB_MOTION_NOTIFY, 0, grab);
     fake(XCB_BUTTON_PRESS, 1, grab);
+    if (byMessage) {
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;
     m.format = 32;
@@ -417,12 +421,20 @@ TEST_F(DragTest, AnOutlineMoveIsReportedWhereItLands)
     std::copy(std::begin(data), std::end(data), m.data.data32);
     xcb_send_event(c, 0, bed->Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&m));
+    }
     for (int k = 1; k <= 8; ++k)
         fake(XCB_MOTION_NOTIFY, 0, grab + QPoint(10, 5) * k);
     bed->Sync();
     EXPECT_EQ(bed->FrameGeometry(client), frame) << "the window itself moved: no outline";
     fake(XCB_BUTTON_RELEASE, 1, grab + QPoint(80, 40));
     bed->Sync();
+    if (qEnvironmentVariableIsSet("OUTLINE_DEBUG")) {
+        for (int i = 0; i < 30; ++i) {
+            usleep(100000);
+            const QRect f = bed->FrameGeometry(client);
+            fprintf(stderr, "after release: frame %d,%d\n", f.x(), f.y());
+        }
+    }
     xcb_test_grab_control(c, 0);
 
     // One begin where the window was, a move step and the end where it landed.
