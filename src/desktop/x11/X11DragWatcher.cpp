@@ -250,15 +250,17 @@ void X11DragWatcher::Step(const Geometry& before, const Geometry& now)
 {
     if (!dragFrame)
         return; // ended by a listener of the begin report
-    if (before.rect.size() != now.rect.size() || !target.IsConsistent()) {
-        // The frame's decorations may change with its size (a maximised frame loses its borders),
-        // and a window manager may size the client a moment after the frame: the margins are
-        // measured again, and kept once they fit (a frame never is smaller than what it holds).
+    const bool resized = before.border != now.border || IsResizeStep(before.rect, now.rect);
+    if ((before.rect.size() != now.rect.size() && !resized) || !target.IsConsistent()) {
+        // The frame's decorations may change with its size when the window manager changes its
+        // state (a maximised frame loses its borders), never while the user resizes it: there, a
+        // window manager that sizes the client a moment after the frame would show margins grown
+        // by the difference. The margins are measured again, and kept once they fit (a frame
+        // never is smaller than what it holds).
         const Target fresh = resolve(dragFrame);
         if (fresh.client == target.client && fresh.IsConsistent())
             target = fresh;
     }
-    const bool resized = before.border != now.border || IsResizeStep(before.rect, now.rect);
     report(resized ? DragResizeStep : DragMoveStep, ResizingInfo{RectOf(now), target.client});
 }
 
