@@ -6,12 +6,18 @@
 #include "RealDesktopTest.h"
 #include "support/QtPrinters.h"
 
+#include "desktop/x11/X11Reply.h"
+
+#include <QDeadlineTimer>
+
 #include <algorithm>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
+
+#include <poll.h>
 
 #include <xcb/xcb_icccm.h>
+#include <xcb/xfixes.h>
 #include <xcb/xtest.h>
 
 namespace {
@@ -398,20 +404,45 @@ TEST_F(OutlineDragTest, AnOutlineMoveIsReportedWhereItLands)
 
     // Window managers draw the outline with the server grabbed, which holds up every other client
     // (xdotool, and the backend, whose events are not handled until the release): the input comes
-    // from the test bed's connection, exempt from it.
+    // from the test bed's connection, exempt from it, and nothing waits on Qt's event loop meanwhile.
     xcb_connection_t* c = bed->Connection();
     xcb_test_grab_control(c, 1);
     const auto fake = [&](uint8_t type, uint8_t detail, const QPoint& p) {
         xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, bed->Root(), int16_t(p.x()), int16_t(p.y()), 0);
     };
+    // The window manager takes the pointer with a cursor of its own as the move begins; input sent
+    // before that would go to the window under the press, and the move would wait forever for
+    // its release.
+    X11Owned<xcb_xfixes_query_version_reply_t> fixes(
+        xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+    ASSERT_TRUE(fixes);
+    xcb_xfixes_select_cursor_input(c, bed->Root(), XCB_XFIXES_CURSOR_NOTIFY_MASK_DISPLAY_CURSOR);
+    const auto cursor = [c] {
+        X11Owned<xcb_xfixes_get_cursor_image_reply_t> image(
+            xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr));
+        return image ? image->cursor_serial : 0;
+    };
+    const auto cursorChanges = [&](quint32 from) {
+        QDeadlineTimer deadline(5000);
+        const int fd = xcb_get_file_descriptor(c);
+        while (cursor() == from) {
+            if (deadline.hasExpired())
+                return false;
+            pollfd p{fd, POLLIN, 0};
+            poll(&p, 1, int(qBound(qint64(0), deadline.remainingTime(), qint64(10))));
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c))
+                free(e);
+        }
+        return true;
+    };
     // xfwm4 tells a click from a drag by reading the next events itself for a moment, and takes
     // input faster than a hand for a click: the move starts the way a client that draws its own
     // title bar starts it, with _NET_WM_MOVERESIZE while the button is held.
-    const bool byMessage = qEnvironmentVariableIsSet("OUTLINE_BY_MESSAGE");
-    const QPoint grab = byMessage ? start.center() : QPoint(start.center().x(), start.top() + 8);
+    const QPoint grab = start.center();
     fake(XCB_MOTION_NOTIFY, 0, grab);
+    bed->Sync();
+    const quint32 before = cursor();
     fake(XCB_BUTTON_PRESS, 1, grab);
-    if (byMessage) {
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;
     m.format = 32;
@@ -421,21 +452,17 @@ TEST_F(OutlineDragTest, AnOutlineMoveIsReportedWhereItLands)
     std::copy(std::begin(data), std::end(data), m.data.data32);
     xcb_send_event(c, 0, bed->Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&m));
-    }
+    xcb_flush(c);
+    const bool moving = cursorChanges(before);
     for (int k = 1; k <= 8; ++k)
         fake(XCB_MOTION_NOTIFY, 0, grab + QPoint(10, 5) * k);
     bed->Sync();
-    EXPECT_EQ(bed->FrameGeometry(client), frame) << "the window itself moved: no outline";
+    const QRect during = bed->FrameGeometry(client);
     fake(XCB_BUTTON_RELEASE, 1, grab + QPoint(80, 40));
     bed->Sync();
-    if (qEnvironmentVariableIsSet("OUTLINE_DEBUG")) {
-        for (int i = 0; i < 30; ++i) {
-            usleep(100000);
-            const QRect f = bed->FrameGeometry(client);
-            fprintf(stderr, "after release: frame %d,%d\n", f.x(), f.y());
-        }
-    }
     xcb_test_grab_control(c, 0);
+    ASSERT_TRUE(moving) << "the window manager took no pointer for the move";
+    EXPECT_EQ(during, frame) << "the window itself moved: no outline";
 
     // One begin where the window was, a move step and the end where it landed.
     const QRect landed = start.translated(80, 40);
