@@ -197,6 +197,11 @@ void X11DragWatcher::OnButton(bool press, quint32 button)
             StopFinishing();
             lastDragged = 0;
             ignored.clear();
+            stillChanges.clear();
+            // Where the pointer is as the press is handled, asked now and read when a frame changes.
+            pressPointer = X11PointerRequest(connection, root);
+            xcb_flush(connection);
+            moved = false;
         }
         buttons |= bit;
         return;
@@ -240,10 +245,31 @@ void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now)
     }
     if (ownChanges.contains(found.client))
         return; // the program's own placement, while the user happens to hold a button
+    if (buttons != 0 && !PointerMoved()) {
+        // A window manager drags only once the pointer moved after the press: a window that
+        // changes while the pointer stands still does so itself (a client that resizes itself
+        // when pressed). Where it was first is kept, should a drag of it begin after all (the
+        // pointer may have moved before its place at the press was read).
+        if (!stillChanges.contains(frame))
+            stillChanges.insert(frame, before);
+        return;
+    }
     dragFrame = frame;
     target = found;
-    report(DragBegins, ResizingInfo{RectOf(before), target.client});
+    report(DragBegins, ResizingInfo{RectOf(stillChanges.value(frame, before)), target.client});
     Step(before, now);
+}
+
+bool X11DragWatcher::PointerMoved()
+{
+    if (moved)
+        return true;
+    const xcb_query_pointer_reply_t* atPress = pressPointer.get();
+    X11PointerRequest now(connection, root);
+    // Without both places there are no grounds to refuse a drag. The raw motion events of
+    // XInput would miss the pointer's warps, which move it for window managers just the same.
+    moved = !atPress || !now || now->root_x != atPress->root_x || now->root_y != atPress->root_y;
+    return moved;
 }
 
 void X11DragWatcher::Step(const Geometry& before, const Geometry& now)
@@ -270,6 +296,7 @@ void X11DragWatcher::OnFrameGone(xcb_window_t frame)
         End();
     geometries.remove(frame);
     ignored.remove(frame);
+    stillChanges.remove(frame);
 }
 
 void X11DragWatcher::OwnChangeBegins(xcb_window_t client)

@@ -15,6 +15,8 @@
 
 #include <xcb/xcb.h>
 
+#include "desktop/x11/X11Reply.h"
+
 class X11DragWatcher
 {
 public:
@@ -81,6 +83,8 @@ private:
     void OnFrameGone(xcb_window_t frame);
     void OnMarker(const xcb_property_notify_event_t* p);
     void OnAnswer();
+    /// Whether the pointer has moved since the press (asked of the server until it has).
+    bool PointerMoved();
     void Step(const Geometry& before, const Geometry& now);
     /// Asks the window manager a question: it answers once it has handled what came before.
     void Ask();
@@ -105,6 +109,9 @@ private:
     quint8 xinputOpcode = 0;
     QHash<xcb_window_t, Geometry> geometries; // the root's children, as last configured
     quint32 buttons = 0;                      // bits of the held buttons 1 to 3
+    X11PointerRequest pressPointer;           // the pointer as the press was handled
+    bool moved = true;                        // whether the pointer has moved since the press
+    QHash<xcb_window_t, Geometry> stillChanges; // frames changed before it moved: where they were
     QSet<xcb_window_t> ignored;               // frames found to be no target during this press
     xcb_window_t dragFrame = 0;               // the frame being dragged; 0 when none
     Target target;                            // what `dragFrame` holds

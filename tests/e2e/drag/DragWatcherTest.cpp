@@ -1,7 +1,8 @@
 // The X11 backend's drag reports on a real X server and window manager: real windows dragged with
 // real input (XTEST through xdotool) by the title bar, with Ctrl+Alt anywhere in the window, resized
 // with Ctrl+Alt and the right button (where the window manager binds these); this program's own
-// windows, moves by programs and a window that vanishes mid-drag. Where a report should be is read
+// windows, moves by programs, a window resizing itself while pressed, outline moves and a window that
+// vanishes mid-drag. Where a report should be is read
 // from the server: window managers start a drag at thresholds of their own.
 #include "RealDesktopTest.h"
 #include "support/QtPrinters.h"
@@ -328,6 +329,32 @@ TEST_F(DragTest, TheProgramsPlacementUnderAHeldButtonAndAResizeAfterAClickAreNoD
     xcb_configure_window(c, pressed, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
     xcb_flush(c);
     EXPECT_TRUE(bed->WaitUntil([&] { return bed->ClientGeometry(pressed).size() == QSize(480, 360); }));
+
+    // The next drag is the first thing reported.
+    DragByTitle(next, 2);
+    EXPECT_TRUE(IsMoveDrag(KindsOf(next))) << Described();
+    EXPECT_EQ(KindsOf(next).size(), reports.size()) << Described();
+}
+
+TEST_F(DragTest, AWindowResizingItselfWhilePressedIsNoDrag)
+{
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "its tiles are not dragged");
+    const xcb_window_t grower =
+        bed->StartTestClient(QStringLiteral("Grower"), {"--pos", "200,200", "--grow-on-press"});
+    const xcb_window_t next = bed->StartTestClient(QStringLiteral("Next"), {"--pos", "900,200"});
+    ASSERT_TRUE(grower && next);
+    // Active, so that the press reaches it rather than only focusing it.
+    bed->Activate(grower);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == grower; }));
+    // Pressed inside, the window grows by itself while the button is held on it; the pointer then
+    // moves a little with the button still held, as a hand does.
+    const QSize size = bed->ClientGeometry(grower).size();
+    const QRect held = OuterRect(grower);
+    MoveMouse(held.center());
+    Xdo({"mousedown", "1"});
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->ClientGeometry(grower).size() == size + QSize(60, 40); }));
+    MoveMouse(held.center() + QPoint(6, 4));
+    Xdo({"mouseup", "1"});
 
     // The next drag is the first thing reported.
     DragByTitle(next, 2);
