@@ -2,8 +2,8 @@
 // real input (XTEST through xdotool) by the title bar, with Ctrl+Alt anywhere in the window, resized
 // with Ctrl+Alt and the right button (where the window manager binds these); this program's own
 // windows, moves by programs, a window resizing itself while pressed, outline moves and a window that
-// vanishes mid-drag. Where a report should be is read
-// from the server: window managers start a drag at thresholds of their own.
+// vanishes mid-drag. Where a report should be is read from the server: window managers start a drag
+// at thresholds of their own.
 #include "RealDesktopTest.h"
 #include "support/QtPrinters.h"
 
