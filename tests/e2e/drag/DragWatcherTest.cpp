@@ -9,6 +9,7 @@
 
 #include "desktop/x11/X11Reply.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 
 #include <algorithm>
@@ -346,13 +347,21 @@ TEST_F(DragTest, AWindowResizingItselfWhilePressedIsNoDrag)
     // Active, so that the press reaches it rather than only focusing it.
     bed->Activate(grower);
     ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == grower; }));
-    // Pressed inside, the window grows by itself while the button is held on it; the pointer then
-    // moves a little with the button still held, as a hand does.
-    const QSize size = bed->ClientGeometry(grower).size();
+    // Pressed inside, the window grows by itself while the button is held on it, its frame too
+    // (some window managers resize the frame a moment after the client); the pointer then moves a
+    // little with the button still held, as a hand does.
+    const auto frameSize = [&] {
+        X11GeometryRequest g(bed->Connection(), bed->TopLevelOf(grower));
+        return g ? QSize(g->width, g->height) : QSize();
+    };
+    const QSize size = frameSize();
     const QRect held = OuterRect(grower);
     MoveMouse(held.center());
     Xdo({"mousedown", "1"});
-    ASSERT_TRUE(bed->WaitUntil([&] { return bed->ClientGeometry(grower).size() == size + QSize(60, 40); }));
+    ASSERT_TRUE(bed->WaitUntil([&] { return frameSize() == size + QSize(60, 40); }));
+    // The backend handles the growth, on its connection as soon as on ours, before the pointer
+    // moves: the test's own input is not held up behind it as a hand's is not.
+    QCoreApplication::processEvents();
     MoveMouse(held.center() + QPoint(6, 4));
     Xdo({"mouseup", "1"});
 
