@@ -114,13 +114,18 @@ int Restore(const QStringList& args)
         return rc;
     if (int rc = kCtlSuccess; LeftToWindowManager(rc))
         return rc;
-    // The window's own record, put back in the normal state at its normal rectangle without any
-    // further state: a minimised, maximised or fullscreen window returns to where it was before.
-    Window window(handle);
-    window.SetRect(window.GetPlacement().rcNormalPosition);
-    window.SetShowState(kShowNormal);
-    window.SetStates(0);
-    return window.Restore(kInsertAfterTop) ? kCtlSuccess : CtlFail(QStringLiteral("the window was not restored"));
+    // The window manager alone knows the frame a window maximised or fullscreen before this
+    // process saw it returns to: the window leaves those states and comes back from minimised
+    // first, then it is raised on the frame it came back to (its normal rectangle).
+    WindowSystem& ws = WindowSystem::Current();
+    WindowPlacement placement;
+    placement.length = WindowPlacement::kLength;
+    if (!ws.ShowWindow(handle, kShowNormal) || !ws.GetWindowPlacement(handle, placement))
+        return CtlFail(QStringLiteral("the window was not restored"));
+    const PlatformRect& r = placement.rcNormalPosition;
+    return ws.SetWindowPos(handle, kInsertAfterTop, r.left, r.top, r.Width(), r.Height())
+               ? kCtlSuccess
+               : CtlFail(QStringLiteral("the window was not restored"));
 }
 
 int Launch(const QStringList& args)
@@ -186,7 +191,7 @@ const CtlCommandGroup& DesktopCommands()
          &Place},
         {"minimize", "WINDOW", "minimise a window", "Minimises the window.\n", &Minimize},
         {"restore", "WINDOW", "show a window normally again",
-         "Returns a minimised or maximised window to its normal rectangle.\n", &Restore},
+         "Returns a minimised, maximised or fullscreen window to its normal rectangle.\n", &Restore},
         {"launch", "PROGRAM", "start a program",
          "Starts PROGRAM without arguments and without a shell: a name containing '/' is a path, a\n"
          "bare name is looked up in PATH as a shell would.\n",

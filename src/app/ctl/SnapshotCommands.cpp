@@ -130,13 +130,21 @@ int Restore(Model& model, const QString& store, int index)
         return rc;
     if (index < 0 || index >= model.GetSnapshotCount())
         return CtlFail(QStringLiteral("no snapshot %1 in %2 (it holds %3)").arg(index).arg(store).arg(model.GetSnapshotCount()));
+    const auto handles = [&] {
+        QVector<WindowHandle> list;
+        for (const Window& window : model.GetSnapshots()[index].GetWindows())
+            list.append(window.GetHwnd());
+        return list;
+    };
+    const QVector<WindowHandle> found = handles();
     RunningProgram program;
     model.SetApplication(&program);
     const RestoreResult result = model.RestoreSnapshot(index);
     model.SetApplication(nullptr);
     CtlOut() << "placed " << result.placed << ", started " << result.started << ", minimized " << result.minimized
              << Qt::endl;
-    if (!model.SaveSnapshots())
+    // Where every entry kept its window the store would be written unchanged: it is left as it is.
+    if (handles() != found && !model.SaveSnapshots())
         return CtlFail(QStringLiteral("restored, but cannot write ") + store);
     return kCtlSuccess;
 }

@@ -17,6 +17,7 @@
     X(NetWmStateFullscreen, "_NET_WM_STATE_FULLSCREEN")                                                    \
     X(NetWmStateShaded, "_NET_WM_STATE_SHADED")                                                            \
     X(NetWmStateSticky, "_NET_WM_STATE_STICKY")                                                            \
+    X(NetWmStateAbove, "_NET_WM_STATE_ABOVE")                                                              \
     X(NetWmDesktop, "_NET_WM_DESKTOP")                                                                     \
     X(NetCurrentDesktop, "_NET_CURRENT_DESKTOP")                                                           \
     X(NetSupported, "_NET_SUPPORTED")                                                                      \

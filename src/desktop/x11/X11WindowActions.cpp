@@ -9,6 +9,8 @@
 #include "desktop/x11/X11WindowReader.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 // _NET_WM_STATE actions, and the source indication of a pager: the window manager obeys it at once.
@@ -100,8 +102,12 @@ void X11WindowActions::Observe(const xcb_generic_event_t* event)
         // The server's own notice to our window (a window manager's synthetic ones are no answer,
         // and the root's notice of its child, where selected, is the same answer again).
         if (const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            !(event->response_type & 0x80) && c->event == own && c->window == own)
-            ++answered;
+            !(event->response_type & 0x80) && c->event == own && c->window == own) {
+            // A window manager that was only late (a loaded machine) is asked again once it has
+            // caught up, rather than dropping the waits on its answers for good.
+            if (++answered >= asked)
+                answers = true;
+        }
         break;
     case XCB_PROPERTY_NOTIFY: {
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
@@ -188,7 +194,8 @@ void X11WindowActions::AwaitWindowManager(xcb_window_t window, const std::functi
         [&] { return finished = done() || (asking && answered >= ticket && (!settled || settled())); },
         asking && answered > 0 ? kAnsweredTimeoutMs : kUnansweredTimeoutMs);
     if (asking && !finished && answered < ticket && !pump.ConnectionBroken()) {
-        // Late or never: its answers cannot tell when it is done, so waits end on results alone.
+        // Late or never: until it catches up, its answers cannot tell when it is done, so waits end
+        // on results alone.
         qCInfo(lcX11, "the window manager does not pass a ConfigureRequest on in time");
         answers = false;
     }
@@ -217,6 +224,51 @@ void X11WindowActions::ConfirmStacking(xcb_window_t window, bool below, bool byM
     // refuse a client's request for a window without the focus.
     Restack(window, below, !byMessage);
     AwaitWindowManager(window, [] { return false; });
+    if (!below && Supports(NetRestackWindow))
+        RaiseBySiblings(window);
+}
+
+void X11WindowActions::RaiseBySiblings(xcb_window_t window)
+{
+    // Read after the window manager answered the raises: what is still above was not moved.
+    const QVector<WindowHandle> stacking = reader.TopLevelWindows();
+    const qsizetype index = stacking.indexOf(window);
+    if (index <= 0)
+        return;
+    // Docks and windows kept above have a layer of their own, which no raise of a window crosses:
+    // those stay where they are.
+    std::vector<std::pair<X11PropertyRequest, X11PropertyRequest>> requests;
+    for (qsizetype i = 0; i < index; ++i) {
+        const auto w = xcb_window_t(stacking[i]);
+        requests.emplace_back(
+            X11PropertyRequest(connection, uint8_t(0), w, atoms[NetWmWindowType], xcb_atom_t(XCB_ATOM_ATOM), 0u, 16u),
+            X11PropertyRequest(connection, uint8_t(0), w, atoms[NetWmState], xcb_atom_t(XCB_ATOM_ATOM), 0u, 64u));
+    }
+    QVector<xcb_window_t> over;
+    for (qsizetype i = 0; i < index; ++i) {
+        if (!X11Cardinals(requests[size_t(i)].first.get()).contains(atoms[NetWmWindowTypeDock]) &&
+            !X11Cardinals(requests[size_t(i)].second.get()).contains(atoms[NetWmStateAbove]))
+            over.append(xcb_window_t(stacking[i]));
+    }
+    if (over.isEmpty())
+        return;
+    // Some window managers refuse both a client's raise of a window without the focus and a restack
+    // message without a sibling, but obey one that puts a window below a sibling. Each window above
+    // goes right below this one, the nearest first: they keep their order, and nothing is activated.
+    qCInfo(lcX11, "window 0x%x was not raised: %d windows above it go below it", window, int(over.size()));
+    for (qsizetype i = over.size() - 1; i >= 0; --i)
+        SendRootMessage(over[i], NetRestackWindow, kSourcePager, window, kRestackBelow);
+    const auto raised = [&] {
+        const QVector<WindowHandle> now = reader.TopLevelWindows();
+        const qsizetype at = now.indexOf(window);
+        return std::none_of(over.begin(), over.end(), [&](xcb_window_t w) {
+            const qsizetype i = now.indexOf(w);
+            return i >= 0 && i < at;
+        });
+    };
+    AwaitWindowManager(window, raised);
+    if (answers && !raised())
+        qCInfo(lcX11, "the window manager ignored every way to raise window 0x%x", window);
 }
 
 bool X11WindowActions::SetWindowPos(xcb_window_t window, WindowHandle insertAfter, int x, int y, int width,
@@ -367,11 +419,17 @@ bool X11WindowActions::ShowWindow(xcb_window_t window, quint32 command)
     const bool wasMaximized =
         states.contains(atoms[NetWmStateMaximizedVert]) && states.contains(atoms[NetWmStateMaximizedHorz]);
     const QVector<xcb_atom_t> maximized{atoms[NetWmStateMaximizedVert], atoms[NetWmStateMaximizedHorz]};
+    // Shown normally, a window is neither maximised in any direction nor fullscreen.
+    const bool leavesState = command == kShowNormal && (states.contains(maximized[0]) ||
+                                                        states.contains(maximized[1]) ||
+                                                        states.contains(atoms[NetWmStateFullscreen]));
     switch (command) {
     case kShowNormal:
         // The state goes before the window comes back, so that it shows at its normal size at once.
         if (states.contains(maximized[0]) || states.contains(maximized[1]))
             ChangeStates(window, false, maximized);
+        if (states.contains(atoms[NetWmStateFullscreen]))
+            ChangeStates(window, false, {atoms[NetWmStateFullscreen]});
         if (wasMinimized)
             Unminimize(window);
         break;
@@ -396,16 +454,19 @@ bool X11WindowActions::ShowWindow(xcb_window_t window, quint32 command)
         xcb_flush(connection);
         return true;
     }
-    // Entering or leaving the maximised state also moves the frame, a little after the state changed.
-    if (wasMaximized != (command == kShowMaximized)) {
-        AwaitWindowManager(
-            window,
-            [&] {
-                PlatformRect now;
-                X11Extents nowFrame, nowShadow;
-                return !reader.OuterRect(window, now, nowFrame, nowShadow) || now != rectBefore;
-            },
-            ResultOnly);
+    // Entering or leaving the maximised or fullscreen state also moves the frame, a little after the
+    // state changed.
+    if (wasMaximized != (command == kShowMaximized) || leavesState) {
+        // The first change seen may be one step of several (the frame's extents, then the client),
+        // so the frame counts once the window manager has also answered, where it answers.
+        PlatformRect now;
+        bool gone = false;
+        const auto moved = [&] {
+            X11Extents nowFrame, nowShadow;
+            gone = !reader.OuterRect(window, now, nowFrame, nowShadow);
+            return gone || now != rectBefore;
+        };
+        AwaitWindowManager(window, [&] { return (moved() && !answers) || gone; }, moved);
     }
     return true;
 }

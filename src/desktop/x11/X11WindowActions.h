@@ -29,8 +29,9 @@ public:
     /// half-maximised, fullscreen or shaded window leaves that state first, a maximised one is only
     /// restacked. Returns once the window manager carried it out, or answered with another size.
     bool SetWindowPos(xcb_window_t window, WindowHandle insertAfter, int x, int y, int width, int height);
-    /// Changes the show state; returns once `_NET_WM_STATE` (and for a maximise or its end, the
-    /// frame) shows it, or after a short time-out. False for a window the window manager lacks.
+    /// Changes the show state (shown normally, a window is not fullscreen either); returns once
+    /// `_NET_WM_STATE` (and for a maximise or its end, the frame) shows it, or after a short
+    /// time-out. False for a window the window manager lacks.
     bool ShowWindow(xcb_window_t window, quint32 command);
     /// Adds (`on`) or removes the `_NET_WM_STATE` atoms `states` (at most two) and waits for them.
     bool ChangeStates(xcb_window_t window, bool on, const QVector<xcb_atom_t>& states);
@@ -69,6 +70,9 @@ private:
     /// Reads the stacking back from the server; where the window is not where it was sent, restacks
     /// it the other way once.
     void ConfirmStacking(xcb_window_t window, bool below, bool byMessage);
+    /// Restacks the windows still above `window` below it, in their order (all but those of a
+    /// higher layer): a raise by what the window manager obeys where it ignored both ways to raise.
+    void RaiseBySiblings(xcb_window_t window);
     /// Brings a minimised window back: `_NET_WM_STATE` without HIDDEN, else mapping the client
     /// (ICCCM's way out of the iconic state), else activating it as a pager does.
     void Unminimize(xcb_window_t window);

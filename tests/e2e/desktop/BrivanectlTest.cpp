@@ -1,4 +1,5 @@
 // brivanectl run as a program against a real desktop: output format, effects and exit codes.
+#include "QtPrinters.h"
 #include "XTestBed.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,55 @@ TEST_F(BrivanectlTest, CommandsActBeforeTheyReturn)
                        .arg(free.y())
                        .arg(free.width())
                        .arg(free.height()));
+}
+
+// A window the user maximised before brivanectl ever saw it: only the window manager knows the
+// frame it returns to, and restore must end there, not on the maximised frame it read first.
+TEST_F(BrivanectlTest, RestoreReturnsAWindowMaximisedBeforeToTheFrameItHadThen)
+{
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(bed, "there is no maximised state to leave");
+    struct Case
+    {
+        const char* name;
+        const char* state; // one state of `_NET_WM_STATE` instead of both maximised ones
+        bool minimized;        // minimised while maximised
+    };
+    const Case cases[] = {
+        {"maximised", nullptr, false},
+        {"maximised, then minimised", nullptr, true},
+        {"maximised vertically", "_NET_WM_STATE_MAXIMIZED_VERT", false},
+        {"fullscreen", "_NET_WM_STATE_FULLSCREEN", false},
+    };
+    const xcb_window_t w = bed.StartTestClient(QStringLiteral("Maximised before"), {"--size", "500x350"});
+    ASSERT_NE(w, 0u);
+    // Away from where the window manager maximises it, in both directions.
+    ASSERT_EQ(Ctl({"place", Hex(w), "300", "200", "900", "650"}), 0);
+    const QRect normal = bed.FrameGeometry(w);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.state)
+            bed.SetState(w, c.state, true);
+        else
+            bed.SetMaximized(w, true);
+        ASSERT_TRUE(bed.WaitUntil([&] {
+            const QRect now = bed.FrameGeometry(w);
+            return now.height() > normal.height() && (c.state || bed.State(w).maximized);
+        })) << "the window manager did not maximise the window";
+        if (c.minimized) {
+            ASSERT_EQ(Ctl({"minimize", Hex(w)}), 0);
+            ASSERT_TRUE(bed.State(w).hidden);
+        }
+        QString err;
+        ASSERT_EQ(Ctl({"restore", Hex(w)}, nullptr, &err), 0) << err.toStdString();
+        EXPECT_FALSE(bed.State(w).hidden);
+        EXPECT_FALSE(bed.State(w).maximized);
+        if (c.state) {
+            EXPECT_FALSE(bed.Cardinals(w, "_NET_WM_STATE").contains(bed.Atom(c.state)));
+        }
+        EXPECT_EQ(bed.FrameGeometry(w), normal);
+        // The next case starts from the normal frame again, whatever this one left.
+        ASSERT_EQ(Ctl({"place", Hex(w), "300", "200", "900", "650"}), 0);
+    }
 }
 
 TEST_F(BrivanectlTest, ExitCodes)

@@ -403,19 +403,32 @@ TEST_F(X11DesktopTest, InsertAfterBottomAndTopRestackWithoutActivating)
     const xcb_window_t a = bed->StartTestClient(QStringLiteral("A"));
     const xcb_window_t b = bed->StartTestClient(QStringLiteral("B"));
     const xcb_window_t c = bed->StartTestClient(QStringLiteral("C"));
-    ASSERT_TRUE(a && b && c);
-    bed->Activate(c);
-    ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == c; }));
-    const xcb_window_t active = c;
+    const xcb_window_t d = bed->StartTestClient(QStringLiteral("D"));
+    ASSERT_TRUE(a && b && c && d);
+    const auto stacking = [&] {
+        QVector<xcb_window_t> ours;
+        for (xcb_window_t w : bed->StackingTopFirst())
+            if (w == a || w == b || w == c || w == d)
+                ours.append(w);
+        return ours;
+    };
+    bed->Activate(d);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == d && stacking().value(0) == d; }));
+    const xcb_window_t active = d;
 
-    ASSERT_TRUE(desktop->SetWindowPos(c, kInsertAfterBottom, 10, 10, 300, 200));
-    EXPECT_EQ(bed->StackingTopFirst().constLast(), c);
-    EXPECT_EQ(bed->FrameGeometry(c), QRect(10, 10, 300, 200));
+    ASSERT_TRUE(desktop->SetWindowPos(d, kInsertAfterBottom, 10, 10, 300, 200));
+    EXPECT_EQ(bed->StackingTopFirst().constLast(), d);
+    EXPECT_EQ(bed->FrameGeometry(d), QRect(10, 10, 300, 200));
+    // Two windows above the one raised (the later ones): they stay in their order beneath it.
+    QVector<xcb_window_t> raised = stacking();
+    ASSERT_EQ(raised.indexOf(a), 2);
+    raised.move(2, 0);
     ASSERT_TRUE(desktop->SetWindowPos(a, kInsertAfterTop, 400, 10, 300, 200));
     // Marco advertises no restack message, ignores it, and refuses a client's request to raise a
     // window without the focus: there only activation raises, which placing must not do.
     if (bed->WindowManager() != QLatin1String("marco")) {
         EXPECT_EQ(bed->StackingTopFirst().constFirst(), a);
+        EXPECT_EQ(stacking(), raised);
     }
     bed->Sync();
     // xfwm4 and icewm hand the focus to the window then on top when the focused one is lowered;

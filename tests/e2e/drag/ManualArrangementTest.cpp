@@ -107,19 +107,36 @@ TEST_F(ManualArrangementTest, TheWindowManagersEdgeTilingDoesNotUndoTheSnap)
          QRect(area.x(), area.y(), area.width() - 1, area.height() / 3 - 1)},
     };
     std::string skipped;
+    const auto shownWorkspace = [&] { return bed.Cardinals(bed.Root(), "_NET_CURRENT_DESKTOP").value(0); };
     for (const EdgeCase& c : cases) {
         if (bed.WindowManager() == QLatin1String("metacity") && QLatin1String(c.edge) == QLatin1String("left")) {
             skipped = "metacity ignores every request of another program for a window it tiled at a side edge "
                       "(the state's removal, a move, maximising and restoring): the snap cannot follow its tiling";
             continue;
         }
-        bool snapped = false;
+        bool snapped = false, carried = false;
         // As above, a drag before the program watches is repeated.
-        for (int attempt = 0; attempt < 5 && !snapped; ++attempt) {
+        for (int attempt = 0; attempt < 5 && !snapped && !carried; ++attempt) {
+            const quint32 workspace = shownWorkspace();
             Drag(true, {QPoint(900, 500), (QPoint(900, 500) + c.pointer) / 2, c.pointer});
-            snapped = bed.WaitUntil([&] { return bed.FrameGeometry(client) == c.cell; }, 3000);
+            bed.WaitUntil(
+                [&] {
+                    snapped = bed.FrameGeometry(client) == c.cell;
+                    carried = shownWorkspace() != workspace;
+                    return snapped || carried;
+                },
+                3000);
         }
         Xdo({"keyup", "ctrl+alt"});
+        if (carried) {
+            // The window manager switched workspaces as the window reached the edge, taking it along
+            // and the pointer over to the opposite edge: the snap follows the pointer there, and
+            // there is no edge tiling at this edge to undo it.
+            skipped = std::string("the window manager takes a window dragged to the ") + c.edge +
+                      " edge to another workspace instead of tiling it";
+            Drag(false, {QPoint(800, 400), QPoint(900, 500)});
+            continue;
+        }
         EXPECT_TRUE(snapped) << c.edge << " edge: frame at " << Described(bed.FrameGeometry(client)).toStdString();
         const QVector<quint32> states = bed.Cardinals(client, "_NET_WM_STATE");
         EXPECT_FALSE(states.contains(bed.Atom("_NET_WM_STATE_MAXIMIZED_VERT")) ||

@@ -91,10 +91,12 @@ TEST_F(SnapshotRestoreTest, MovedMinimisedAndClosedWindowsComeBack)
 
     snapshot.Restore(0);
 
-    // The clock was started again and its new window adopted in place of the closed one.
+    // The clock was started again and its new window adopted in place of the closed one. The
+    // server may give the new client the closed one's ids, and so the same window id: the process
+    // and the title (the closed one was "clock") tell the windows apart.
     const int clockIndex = recorded.indexOf(entryOf(clock));
     const WindowHandle newClock = snapshot.GetWindows()[clockIndex].GetHwnd();
-    EXPECT_NE(newClock, clock);
+    EXPECT_NE(qint64(desktop->ProcessIdOf(newClock)), clockPid);
     EXPECT_EQ(bed->Title(newClock), QStringLiteral("xclock"));
     EXPECT_EQ(CountTitled(QStringLiteral("xclock")), 1);
     QVector<WindowHandle> expectedOrder = order;
