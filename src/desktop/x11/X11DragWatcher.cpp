@@ -277,14 +277,17 @@ void X11DragWatcher::Step(const Geometry& before, const Geometry& now)
     if (!dragFrame)
         return; // ended by a listener of the begin report
     const bool resized = before.border != now.border || IsResizeStep(before.rect, now.rect);
-    if ((before.rect.size() != now.rect.size() && !resized) || !target.IsConsistent()) {
+    if (before.rect.size() != now.rect.size() || !target.IsConsistent()) {
         // The frame's decorations may change with its size when the window manager changes its
-        // state (a maximised frame loses its borders), never while the user resizes it: there, a
-        // window manager that sizes the client a moment after the frame would show margins grown
-        // by the difference. The margins are measured again, and kept once they fit (a frame
-        // never is smaller than what it holds).
+        // state (a maximised frame loses its borders), and a window manager may size the client a
+        // moment after the frame: the margins are measured again, and kept once they fit (a frame
+        // never is smaller than what it holds). While the user resizes, the decorations stay, and
+        // margins that grew only show a client not yet sized: they are kept only when they shrank
+        // (those measured at the begin may have grown so).
         const Target fresh = resolve(dragFrame);
-        if (fresh.client == target.client && fresh.IsConsistent())
+        const bool grew = fresh.left > target.left || fresh.top > target.top || fresh.right > target.right ||
+                          fresh.bottom > target.bottom;
+        if (fresh.client == target.client && fresh.IsConsistent() && (!resized || !grew || !target.IsConsistent()))
             target = fresh;
     }
     report(resized ? DragResizeStep : DragMoveStep, ResizingInfo{RectOf(now), target.client});
@@ -410,11 +413,11 @@ void X11DragWatcher::Finish()
         X11GeometryRequest now(connection, dragFrame);
         if (now)
             geometries.insert(dragFrame, Geometry{QRect(now->x, now->y, now->width, now->height), now->border_width});
-        if (!target.IsConsistent()) {
-            const Target fresh = resolve(dragFrame);
-            if (fresh.client == target.client && fresh.IsConsistent())
-                target = fresh;
-        }
+        // The window manager has settled the client too by now: margins measured while it lagged
+        // behind the frame are measured again.
+        const Target fresh = resolve(dragFrame);
+        if (fresh.client == target.client && fresh.IsConsistent())
+            target = fresh;
     }
     StopFinishing();
 }
