@@ -21,8 +21,8 @@ packages=(
 )
 
 # What each window manager of the test bed needs: KWin draws no frames without a theme, marco
-# crashes without the MATE settings schemas, mutter, KWin, metacity, marco and xfwm4 want a session
-# bus (dbus-daemon, in the list above).
+# crashes without the MATE settings schemas and keeps its settings (outline moves) in dconf, mutter,
+# KWin, metacity, marco and xfwm4 want a session bus (dbus-daemon, in the list above).
 for wm in "$@"; do
   case $wm in
     openbox) ;;
@@ -30,7 +30,7 @@ for wm in "$@"; do
     mutter) packages+=(mutter) ;;
     kwin) packages+=(kwin-x11 kwin-style-breeze) ;;
     xfwm4 | xfwm4-compositor) packages+=(xfwm4) ;;
-    marco) packages+=(marco mate-settings-daemon-common) ;;
+    marco) packages+=(marco mate-settings-daemon-common dconf-gsettings-backend dconf-service) ;;
     icewm) packages+=(icewm) ;;
     fluxbox) packages+=(fluxbox) ;;
     i3) ;;

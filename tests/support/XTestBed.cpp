@@ -123,15 +123,33 @@ const QVector<WindowManagerEntry>& KnownWindowManagers()
         // moment after a move, a timer that tests of restacking would race: turned off as well. And
         // it takes two presses anywhere on a title bar within its double-click interval for a double
         // click, which shades the window: the tests' drags follow one another faster than a person's.
+        // Settings a test bed's options ask for (init.local) come last.
         {"fluxbox", "sh",
          {"-c", "mkdir -p \"$HOME/.fluxbox\" && echo 'background: none' > \"$HOME/.fluxbox/overlay\" && "
                 "{ cat /etc/X11/fluxbox/init; echo; echo 'session.screen0.autoRaise: false'; "
                 "echo 'session.doubleClickInterval: 0'; } > \"$HOME/.fluxbox/init\" && "
-                "exec fluxbox"},
+                "{ cat \"$HOME/.fluxbox/init.local\" || true; } >> \"$HOME/.fluxbox/init\" 2>/dev/null && exec fluxbox"},
          false, false, true, {}, true},
         {"i3", "i3", {"-c"}, false, false, true, {}, false, kI3Config, true},
     };
     return entries;
+}
+
+// How each window manager that offers it is set up to move an outline and the window only once
+// the button is released: a shell command run in its environment (private home and session bus)
+// before it starts. Metacity, mutter and KWin always move the window itself.
+QString OutlineMoveSetup(const QString& windowManager)
+{
+    if (windowManager.startsWith(QLatin1String("xfwm4")))
+        return QStringLiteral("xfconf-query -c xfwm4 -p /general/box_move -n -t bool -s true");
+    if (windowManager == QLatin1String("marco"))
+        return QStringLiteral("gsettings set org.mate.Marco.general reduced-resources true");
+    if (windowManager == QLatin1String("icewm"))
+        return QStringLiteral("mkdir -p \"$HOME/.icewm\" && echo OpaqueMove=0 >> \"$HOME/.icewm/preferences\"");
+    if (windowManager == QLatin1String("fluxbox"))
+        return QStringLiteral("mkdir -p \"$HOME/.fluxbox\" && "
+                              "echo 'session.screen0.opaqueMove: false' >> \"$HOME/.fluxbox/init.local\"");
+    return QString();
 }
 
 const WindowManagerEntry* FindWindowManager(const QString& name)
@@ -401,6 +419,15 @@ bool XTestBed::StartWindowManager(QString* error)
         args << config.fileName();
     }
     const QString log = session->filePath(QStringLiteral("wm.log"));
+    if (options.outlineMoves && OffersOutlineMoves()) {
+        const qint64 setup = Spawn(QStringLiteral("sh"), {QStringLiteral("-c"), OutlineMoveSetup(wmName)}, environment, log);
+        int status = -1;
+        if (!setup || waitpid(pid_t(setup), &status, 0) != pid_t(setup) || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            *error = QStringLiteral("cannot set %1 up for outline moves").arg(wmName);
+            return false;
+        }
+    }
     const qint64 pid = Spawn(entry->program, args, environment, log);
     if (!pid) {
         *error = QStringLiteral("cannot start %1 (is it installed?)").arg(entry->program);
@@ -455,6 +482,11 @@ bool XTestBed::FollowsMonitors() const
 {
     const WindowManagerEntry* entry = FindWindowManager(wmName);
     return entry && entry->followsMonitors;
+}
+
+bool XTestBed::OffersOutlineMoves() const
+{
+    return !OutlineMoveSetup(wmName).isEmpty();
 }
 
 bool XTestBed::Tiles() const

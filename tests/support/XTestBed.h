@@ -51,6 +51,9 @@ public:
         /// With `alongside`: the window manager is stopped from the moment it names itself until
         /// this holds, so that the program's first requests reach it in the middle of its start.
         std::function<bool(XTestBed&)> holdWindowManagerUntil;
+        /// The window manager set up to move an outline and the window only once the button is
+        /// released, where it offers that (see `OffersOutlineMoves`).
+        bool outlineMoves = false;
     };
 
     /// Frame state of a managed window as the window manager published it.
@@ -95,6 +98,9 @@ public:
     bool Supports(const char* atom);
     /// Whether a compositing manager runs (owns `_NET_WM_CM_S0`).
     bool HasCompositor();
+    /// Whether the chosen window manager can be set up to move an outline instead of the window
+    /// (`Options::outlineMoves`). Known before `Start`.
+    bool OffersOutlineMoves() const;
     /// Whether the chosen window manager lays out every window itself (i3): it keeps each client in
     /// its tile whatever the client or another program asks, so there is no placement to check.
     /// Known before `Start`.

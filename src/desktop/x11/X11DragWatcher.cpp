@@ -34,7 +34,21 @@ X11DragWatcher::X11DragWatcher(xcb_connection_t* c, xcb_window_t r, Resolver res
     : connection(c), root(r), resolve(std::move(resolver)), report(std::move(reporter))
 {
     probeTimer.setSingleShot(true);
-    probeTimer.callOnTimeout([this] { finishing == Finishing::Asking ? AfterAnswer() : Probe(); });
+    probeTimer.callOnTimeout([this] {
+        switch (finishing) {
+        case Finishing::Asking:
+            AfterAnswer();
+            break;
+        case Finishing::Probing:
+            Probe();
+            break;
+        case Finishing::Confirming:
+            Finish();
+            break;
+        case Finishing::No:
+            break;
+        }
+    });
 }
 
 X11DragWatcher::~X11DragWatcher()
@@ -183,6 +197,11 @@ void X11DragWatcher::OnButton(bool press, quint32 button)
             StopFinishing();
             lastDragged = 0;
             ignored.clear();
+            stillChanges.clear();
+            // Where the pointer is as the press is handled, asked now and read when a frame changes.
+            pressPointer = X11PointerRequest(connection, root);
+            xcb_flush(connection);
+            moved = false;
         }
         buttons |= bit;
         return;
@@ -226,25 +245,51 @@ void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now)
     }
     if (ownChanges.contains(found.client))
         return; // the program's own placement, while the user happens to hold a button
+    if (buttons != 0 && !PointerMoved()) {
+        // A window manager drags only once the pointer moved after the press: a window that
+        // changes while the pointer stands still does so itself (a client that resizes itself
+        // when pressed). Where it was first is kept, should a drag of it begin after all (the
+        // pointer may have moved before its place at the press was read).
+        if (!stillChanges.contains(frame))
+            stillChanges.insert(frame, before);
+        return;
+    }
     dragFrame = frame;
     target = found;
-    report(DragBegins, ResizingInfo{RectOf(before), target.client});
+    report(DragBegins, ResizingInfo{RectOf(stillChanges.value(frame, before)), target.client});
     Step(before, now);
+}
+
+bool X11DragWatcher::PointerMoved()
+{
+    if (moved)
+        return true;
+    const xcb_query_pointer_reply_t* atPress = pressPointer.get();
+    X11PointerRequest now(connection, root);
+    // Without both places there are no grounds to refuse a drag. The raw motion events of
+    // XInput would miss the pointer's warps, which move it for window managers just the same.
+    moved = !atPress || !now || now->root_x != atPress->root_x || now->root_y != atPress->root_y;
+    return moved;
 }
 
 void X11DragWatcher::Step(const Geometry& before, const Geometry& now)
 {
     if (!dragFrame)
         return; // ended by a listener of the begin report
+    const bool resized = before.border != now.border || IsResizeStep(before.rect, now.rect);
     if (before.rect.size() != now.rect.size() || !target.IsConsistent()) {
-        // The frame's decorations may change with its size (a maximised frame loses its borders),
-        // and a window manager may size the client a moment after the frame: the margins are
-        // measured again, and kept once they fit (a frame never is smaller than what it holds).
+        // The frame's decorations may change with its size when the window manager changes its
+        // state (a maximised frame loses its borders), and a window manager may size the client a
+        // moment after the frame: the margins are measured again, and kept once they fit (a frame
+        // never is smaller than what it holds). While the user resizes, the decorations stay, and
+        // margins that grew only show a client not yet sized: they are kept only when they shrank
+        // (those measured at the begin may have grown so).
         const Target fresh = resolve(dragFrame);
-        if (fresh.client == target.client && fresh.IsConsistent())
+        const bool grew = fresh.left > target.left || fresh.top > target.top || fresh.right > target.right ||
+                          fresh.bottom > target.bottom;
+        if (fresh.client == target.client && fresh.IsConsistent() && (!resized || !grew || !target.IsConsistent()))
             target = fresh;
     }
-    const bool resized = before.border != now.border || IsResizeStep(before.rect, now.rect);
     report(resized ? DragResizeStep : DragMoveStep, ResizingInfo{RectOf(now), target.client});
 }
 
@@ -254,6 +299,7 @@ void X11DragWatcher::OnFrameGone(xcb_window_t frame)
         End();
     geometries.remove(frame);
     ignored.remove(frame);
+    stillChanges.remove(frame);
 }
 
 void X11DragWatcher::OwnChangeBegins(xcb_window_t client)
@@ -292,8 +338,21 @@ void X11DragWatcher::OnMarker(const xcb_property_notify_event_t* p)
 void X11DragWatcher::OnAnswer()
 {
     ++answered;
-    if (finishing == Finishing::Asking && answered >= asked)
+    if (answered < asked)
+        return;
+    if (finishing == Finishing::Asking)
         AfterAnswer();
+    else if (finishing == Finishing::Confirming)
+        Finish();
+}
+
+void X11DragWatcher::Ask()
+{
+    ++asked;
+    // Another width each time, or the server would report no change.
+    const uint32_t width = 1 + asked % 2;
+    xcb_configure_window(connection, marker, XCB_CONFIG_WINDOW_WIDTH, &width);
+    xcb_flush(connection);
 }
 
 void X11DragWatcher::StartFinishing()
@@ -301,14 +360,10 @@ void X11DragWatcher::StartFinishing()
     // The window manager handles the release before a question asked after it: what it does to
     // the frame as it finishes (an outline move applied, a window tiled at an edge) arrives first.
     if (!marker) {
-        AfterAnswer();
+        StopFinishing();
         return;
     }
-    ++asked;
-    // Another width each time, or the server would report no change.
-    const uint32_t width = 1 + asked % 2;
-    xcb_configure_window(connection, marker, XCB_CONFIG_WINDOW_WIDTH, &width);
-    xcb_flush(connection);
+    Ask();
     finishing = Finishing::Asking;
     probing.start();
     probeTimer.start(kFinishTimeoutMs); // a window manager that does not answer in time is not waited for
@@ -316,16 +371,12 @@ void X11DragWatcher::StartFinishing()
 
 void X11DragWatcher::AfterAnswer()
 {
-    if (!dragFrame) {
-        StopFinishing(); // a click, or a press that dragged nothing
-        return;
-    }
-    // Some window managers (mutter) answer at once but handle input later: until they let go of
-    // the pointer, the release may still move the frame.
+    // Some window managers answer while they still hold the pointer: mutter handles input later,
+    // and xfwm4 may answer from within its move loop, after the release but before it lands the
+    // outline. Until they let go of the pointer, the release may still move the frame, even when
+    // nothing moved while the button was held.
     probeTimer.stop();
     finishing = Finishing::Probing;
-    if (!probing.isValid())
-        probing.start();
     Probe();
 }
 
@@ -333,30 +384,37 @@ void X11DragWatcher::Probe()
 {
     if (finishing != Finishing::Probing)
         return;
-    if (!dragFrame) {
-        StopFinishing(); // the window went away meanwhile, which ended the drag
-        return;
-    }
-    // Synchronous, so that input during the instant we hold the pointer waits rather than going
-    // to us; the grab ends with the next request.
-    X11Pending<xcb_grab_pointer, xcb_grab_pointer_reply> grab(connection, uint8_t(1), root, uint16_t(0),
-                                                              uint8_t(XCB_GRAB_MODE_SYNC),
+    // A grab on a window that is not shown never succeeds, so the pointer is never taken from
+    // anyone: the server first says whether another client holds it, and only then that the
+    // window cannot be grabbed.
+    X11Pending<xcb_grab_pointer, xcb_grab_pointer_reply> grab(connection, uint8_t(0), marker, uint16_t(0),
+                                                              uint8_t(XCB_GRAB_MODE_ASYNC),
                                                               uint8_t(XCB_GRAB_MODE_ASYNC), xcb_window_t(XCB_NONE),
                                                               xcb_cursor_t(XCB_NONE), xcb_timestamp_t(XCB_CURRENT_TIME));
-    const bool free = grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
-    if (free)
+    if (grab && grab->status == XCB_GRAB_STATUS_SUCCESS)
         xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
-    if (!free && probing.elapsed() < kFinishTimeoutMs) {
-        xcb_flush(connection);
+    const bool held = grab && (grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED || grab->status == XCB_GRAB_STATUS_FROZEN);
+    if (held && probing.elapsed() < kFinishTimeoutMs) {
         probeTimer.start(kProbeIntervalMs);
         return;
     }
-    // The window manager has let go: where the frame is now is where the drag ended. Read from
-    // the server, since the frame's last ConfigureNotify may still wait to be handled.
-    X11GeometryRequest now(connection, dragFrame);
-    if (now)
-        geometries.insert(dragFrame, Geometry{QRect(now->x, now->y, now->width, now->height), now->border_width});
-    if (!target.IsConsistent()) {
+    // Let go: the window manager has left the loop in which it held the pointer. What it does on
+    // leaving it (landing an outline) comes before its answer to a question asked now.
+    Ask();
+    finishing = Finishing::Confirming;
+    probeTimer.start(kFinishTimeoutMs);
+}
+
+void X11DragWatcher::Finish()
+{
+    if (dragFrame) {
+        // Where the frame is now is where the drag ended. Read from the server, since the frame's
+        // last ConfigureNotify may still wait to be handled.
+        X11GeometryRequest now(connection, dragFrame);
+        if (now)
+            geometries.insert(dragFrame, Geometry{QRect(now->x, now->y, now->width, now->height), now->border_width});
+        // The window manager has settled the client too by now: margins measured while it lagged
+        // behind the frame are measured again.
         const Target fresh = resolve(dragFrame);
         if (fresh.client == target.client && fresh.IsConsistent())
             target = fresh;

@@ -15,6 +15,8 @@
 
 #include <xcb/xcb.h>
 
+#include "desktop/x11/X11Reply.h"
+
 class X11DragWatcher
 {
 public:
@@ -72,20 +74,27 @@ private:
     };
     /// After the buttons went up, the window manager finishes the drag: an outline move lands only
     /// now, edge tiling happens now, and some window managers handle the release after requests
-    /// sent later. The drag ends once it has answered a question and let go of the pointer.
-    enum class Finishing { No, Asking, Probing };
+    /// sent later. The drag ends once it has answered a question, let go of the pointer, and
+    /// answered a question asked after that.
+    enum class Finishing { No, Asking, Probing, Confirming };
 
     void OnButton(bool press, quint32 button);
     void OnConfigure(xcb_window_t frame, const Geometry& now);
     void OnFrameGone(xcb_window_t frame);
     void OnMarker(const xcb_property_notify_event_t* p);
     void OnAnswer();
+    /// Whether the pointer has moved since the press (asked of the server until it has).
+    bool PointerMoved();
     void Step(const Geometry& before, const Geometry& now);
+    /// Asks the window manager a question: it answers once it has handled what came before.
+    void Ask();
     void StartFinishing();
     void AfterAnswer();
-    /// Tries to take the pointer for an instant: refused while the window manager still holds it.
-    /// Once it is free (or after a time-out), the drag ends where the server shows the frame.
+    /// Looks whether another client holds the pointer, without taking it. Once it is free (or
+    /// after a time-out), asks the last question.
     void Probe();
+    /// Ends the drag, where the server shows the frame.
+    void Finish();
     /// Marks the place in the order of events where the program's own change ended.
     void SendFence();
     void StopFinishing();
@@ -100,6 +109,9 @@ private:
     quint8 xinputOpcode = 0;
     QHash<xcb_window_t, Geometry> geometries; // the root's children, as last configured
     quint32 buttons = 0;                      // bits of the held buttons 1 to 3
+    X11PointerRequest pressPointer;           // the pointer as the press was handled
+    bool moved = true;                        // whether the pointer has moved since the press
+    QHash<xcb_window_t, Geometry> stillChanges; // frames changed before it moved: where they were
     QSet<xcb_window_t> ignored;               // frames found to be no target during this press
     xcb_window_t dragFrame = 0;               // the frame being dragged; 0 when none
     Target target;                            // what `dragFrame` holds

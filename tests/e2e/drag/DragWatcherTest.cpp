@@ -1,18 +1,25 @@
 // The X11 backend's drag reports on a real X server and window manager: real windows dragged with
 // real input (XTEST through xdotool) by the title bar, with Ctrl+Alt anywhere in the window, resized
 // with Ctrl+Alt and the right button (where the window manager binds these); this program's own
-// windows, moves by programs and a window that vanishes mid-drag. Where a report should be is read
-// from the server: window managers start a drag at thresholds of their own.
+// windows, moves by programs, a window resizing itself while pressed, outline moves and a window that
+// vanishes mid-drag. Where a report should be is read from the server: window managers start a drag
+// at thresholds of their own.
 #include "RealDesktopTest.h"
 #include "support/QtPrinters.h"
 
-#include <QProcess>
+#include "desktop/x11/X11Reply.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <algorithm>
 #include <iterator>
 #include <sstream>
 
+#include <poll.h>
+
 #include <xcb/xcb_icccm.h>
+#include <xcb/xfixes.h>
 #include <xcb/xtest.h>
 
 namespace {
@@ -33,7 +40,7 @@ class DragTest : public RealDesktopTest
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(StartDesktop());
+        ASSERT_NO_FATAL_FAILURE(StartDesktop(DesktopOptions()));
         ASSERT_TRUE(desktop->InstallDragWatcher());
         QObject::connect(desktop.get(), &WindowSystem::HookReport, [this](int kind, const ResizingInfo& info) {
             const PlatformRect& r = info.rect;
@@ -41,6 +48,7 @@ protected:
                                   desktop->IsKeyDown(kVkControl) && desktop->IsKeyDown(kVkMenu)});
         });
     }
+    virtual XTestBed::Options DesktopOptions() const { return {}; }
     /// Runs xdotool with `args` to its end.
     void Xdo(const QStringList& args)
     {
@@ -329,6 +337,40 @@ TEST_F(DragTest, TheProgramsPlacementUnderAHeldButtonAndAResizeAfterAClickAreNoD
     EXPECT_EQ(KindsOf(next).size(), reports.size()) << Described();
 }
 
+TEST_F(DragTest, AWindowResizingItselfWhilePressedIsNoDrag)
+{
+    SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "its tiles are not dragged");
+    const xcb_window_t grower =
+        bed->StartTestClient(QStringLiteral("Grower"), {"--pos", "200,200", "--grow-on-press"});
+    const xcb_window_t next = bed->StartTestClient(QStringLiteral("Next"), {"--pos", "900,200"});
+    ASSERT_TRUE(grower && next);
+    // Active, so that the press reaches it rather than only focusing it.
+    bed->Activate(grower);
+    ASSERT_TRUE(bed->WaitUntil([&] { return bed->ActiveWindow() == grower; }));
+    // Pressed inside, the window grows by itself while the button is held on it, its frame too
+    // (some window managers resize the frame a moment after the client); the pointer then moves a
+    // little with the button still held, as a hand does.
+    const auto frameSize = [&] {
+        X11GeometryRequest g(bed->Connection(), bed->TopLevelOf(grower));
+        return g ? QSize(g->width, g->height) : QSize();
+    };
+    const QSize size = frameSize();
+    const QRect held = OuterRect(grower);
+    MoveMouse(held.center());
+    Xdo({"mousedown", "1"});
+    ASSERT_TRUE(bed->WaitUntil([&] { return frameSize() == size + QSize(60, 40); }));
+    // The backend handles the growth, on its connection as soon as on ours, before the pointer
+    // moves: the test's own input is not held up behind it as a hand's is not.
+    QCoreApplication::processEvents();
+    MoveMouse(held.center() + QPoint(6, 4));
+    Xdo({"mouseup", "1"});
+
+    // The next drag is the first thing reported.
+    DragByTitle(next, 2);
+    EXPECT_TRUE(IsMoveDrag(KindsOf(next))) << Described();
+    EXPECT_EQ(KindsOf(next).size(), reports.size()) << Described();
+}
+
 TEST_F(DragTest, AMaximisedWindowDraggedByItsTitleBarIsMoved)
 {
     SKIP_WHERE_THE_WINDOW_MANAGER_TILES(*bed, "it has no title bars to drag");
@@ -376,37 +418,66 @@ TEST_F(DragTest, AMaximisedWindowDraggedByItsTitleBarIsMoved)
     EXPECT_FALSE(bed->State(client).maximized);
 }
 
-TEST_F(DragTest, AnOutlineMoveIsReportedWhereItLands)
+class OutlineDragTest : public DragTest
 {
-    // Of the window managers here, the test bed switches xfwm4 to moving an outline (its box_move
-    // setting); openbox, metacity, mutter and KWin always move the window itself.
-    if (!bed->WindowManager().startsWith(QLatin1String("xfwm4")))
-        GTEST_SKIP() << "outline moves are set up for xfwm4 only, not for " << bed->WindowManager().toStdString();
-    QProcess settings;
-    QProcessEnvironment environment = bed->Environment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bed->SessionBusAddress());
-    settings.setProcessEnvironment(environment);
-    settings.start(QStringLiteral("xfconf-query"),
-                   {"-c", "xfwm4", "-p", "/general/box_move", "-n", "-t", "bool", "-s", "true"});
-    ASSERT_TRUE(settings.waitForFinished(20000) && settings.exitCode() == 0) << settings.readAllStandardError().constData();
+protected:
+    XTestBed::Options DesktopOptions() const override
+    {
+        XTestBed::Options options;
+        options.outlineMoves = true;
+        return options;
+    }
+};
+
+TEST_F(OutlineDragTest, AnOutlineMoveIsReportedWhereItLands)
+{
+    if (!bed->OffersOutlineMoves())
+        GTEST_SKIP() << bed->WindowManager().toStdString() << " always moves the window itself, never an outline";
     const xcb_window_t client = bed->StartTestClient(QStringLiteral("Outlined"), {"--pos", "200,200"});
     ASSERT_TRUE(client);
     const QRect start = OuterRect(client);
     const QRect frame = bed->FrameGeometry(client);
 
-    // The window manager draws the outline with the server grabbed, which holds up every other
-    // client (xdotool, and the backend, whose events are not handled until the release): the input
-    // comes from the test bed's connection, exempt from it.
+    // Window managers draw the outline with the server grabbed, which holds up every other client
+    // (xdotool, and the backend, whose events are not handled until the release): the input comes
+    // from the test bed's connection, exempt from it, and nothing waits on Qt's event loop meanwhile.
     xcb_connection_t* c = bed->Connection();
     xcb_test_grab_control(c, 1);
     const auto fake = [&](uint8_t type, uint8_t detail, const QPoint& p) {
         xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, bed->Root(), int16_t(p.x()), int16_t(p.y()), 0);
+    };
+    // The window manager takes the pointer with a cursor of its own as the move begins; input sent
+    // before that would go to the window under the press, and the move would wait forever for
+    // its release.
+    X11Owned<xcb_xfixes_query_version_reply_t> fixes(
+        xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+    ASSERT_TRUE(fixes);
+    xcb_xfixes_select_cursor_input(c, bed->Root(), XCB_XFIXES_CURSOR_NOTIFY_MASK_DISPLAY_CURSOR);
+    const auto cursor = [c] {
+        X11Owned<xcb_xfixes_get_cursor_image_reply_t> image(
+            xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr));
+        return image ? image->cursor_serial : 0;
+    };
+    const auto cursorChanges = [&](quint32 from) {
+        QDeadlineTimer deadline(5000);
+        const int fd = xcb_get_file_descriptor(c);
+        while (cursor() == from) {
+            if (deadline.hasExpired())
+                return false;
+            pollfd p{fd, POLLIN, 0};
+            poll(&p, 1, int(qBound(qint64(0), deadline.remainingTime(), qint64(10))));
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c))
+                free(e);
+        }
+        return true;
     };
     // xfwm4 tells a click from a drag by reading the next events itself for a moment, and takes
     // input faster than a hand for a click: the move starts the way a client that draws its own
     // title bar starts it, with _NET_WM_MOVERESIZE while the button is held.
     const QPoint grab = start.center();
     fake(XCB_MOTION_NOTIFY, 0, grab);
+    bed->Sync();
+    const quint32 before = cursor();
     fake(XCB_BUTTON_PRESS, 1, grab);
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;
@@ -417,13 +488,17 @@ TEST_F(DragTest, AnOutlineMoveIsReportedWhereItLands)
     std::copy(std::begin(data), std::end(data), m.data.data32);
     xcb_send_event(c, 0, bed->Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&m));
+    xcb_flush(c);
+    const bool moving = cursorChanges(before);
     for (int k = 1; k <= 8; ++k)
         fake(XCB_MOTION_NOTIFY, 0, grab + QPoint(10, 5) * k);
     bed->Sync();
-    EXPECT_EQ(bed->FrameGeometry(client), frame) << "the window itself moved: no outline";
+    const QRect during = bed->FrameGeometry(client);
     fake(XCB_BUTTON_RELEASE, 1, grab + QPoint(80, 40));
     bed->Sync();
     xcb_test_grab_control(c, 0);
+    ASSERT_TRUE(moving) << "the window manager took no pointer for the move";
+    EXPECT_EQ(during, frame) << "the window itself moved: no outline";
 
     // One begin where the window was, a move step and the end where it landed.
     const QRect landed = start.translated(80, 40);

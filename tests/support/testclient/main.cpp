@@ -13,6 +13,8 @@
 //   --no-pid         sets no _NET_WM_PID (the owner is then found through the X-Resource extension)
 //   --count N        opens N windows titled "T 1" … "T N" instead of one
 //   --colour RRGGBB  the window's background (default white), as hexadecimal red, green and blue
+//   --grow-on-press  grows by 60x40 pixels each time a button is pressed inside it, as an application
+//                    that changes its own size in reaction to a click does
 //   --dock EDGE      a dock (_NET_WM_WINDOW_TYPE_DOCK) at --pos with --size along EDGE (left, right, top
 //                    or bottom), reserving its band with _NET_WM_STRUT_PARTIAL and _NET_WM_STRUT. Struts
 //                    are measured from the root's edge, so a dock on a monitor that does not reach that
@@ -46,7 +48,7 @@ int Usage()
 {
     fprintf(stderr, "usage: brivane-testclient [--title T] [--class C] [--size WxH] [--pos X,Y] [--fixed] "
                     "[--min-size WxH] [--csd L,R,T,B] [--no-pid] [--count N] [--colour RRGGBB] "
-                    "[--dock left|right|top|bottom]\n");
+                    "[--grow-on-press] [--dock left|right|top|bottom]\n");
     return 2;
 }
 } // namespace
@@ -55,7 +57,7 @@ int main(int argc, char** argv)
 {
     std::string title = "Test client", className = "brivane-testclient", dock;
     int width = 400, height = 300, x = 0, y = 0, count = 1, minWidth = 0, minHeight = 0;
-    bool fixed = false, hasPos = false, setPid = true, csd = false, hasColour = false;
+    bool fixed = false, hasPos = false, setPid = true, csd = false, hasColour = false, growOnPress = false;
     unsigned colour = 0;
     unsigned margins[4] = {0, 0, 0, 0};
     for (int i = 1; i < argc; ++i) {
@@ -93,6 +95,8 @@ int main(int argc, char** argv)
             count = atoi(v), ++i;
         } else if (a == "--fixed") {
             fixed = true;
+        } else if (a == "--grow-on-press") {
+            growOnPress = true;
         } else if (a == "--no-pid") {
             setPid = false;
         } else {
@@ -138,7 +142,9 @@ int main(int argc, char** argv)
     for (int n = 1; n <= count; ++n) {
         const xcb_window_t w = xcb_generate_id(c);
         // The root visual of the test servers is 24-bit true colour: a pixel is its RGB value.
-        const uint32_t values[] = {hasColour ? colour : screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        const uint32_t values[] = {hasColour ? colour : screen->white_pixel,
+                                   XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                       (growOnPress ? uint32_t(XCB_EVENT_MASK_BUTTON_PRESS) : 0u)};
         xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, x, y, width, height, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
                           values);
@@ -187,6 +193,16 @@ int main(int argc, char** argv)
             auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
             if (m->type == wmProtocols && m->data.data32[0] == wmDelete)
                 xcb_destroy_window(c, m->window), xcb_flush(c);
+        } else if (type == XCB_BUTTON_PRESS) {
+            // A change of its own size, which the window manager carries out.
+            auto* press = reinterpret_cast<xcb_button_press_event_t*>(event);
+            xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, press->event), nullptr);
+            if (g) {
+                const uint32_t size[] = {uint32_t(g->width + 60), uint32_t(g->height + 40)};
+                xcb_configure_window(c, press->event, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+                xcb_flush(c);
+                free(g);
+            }
         } else if (type == XCB_DESTROY_NOTIFY) {
             --open;
         }
