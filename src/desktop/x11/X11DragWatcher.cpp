@@ -140,7 +140,15 @@ void X11DragWatcher::HandleEvent(const xcb_generic_event_t* event)
         // Only the root's own notifications of its children: the clients' (selected elsewhere for
         // other purposes) and the window manager's synthetic ones to clients are not frames.
         const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-        if (c->event != root || c->window == root || (event->response_type & 0x80))
+        if (event->response_type & 0x80)
+            break;
+        if (c->event != root) {
+            // The dragged client's own notice: the window manager sized it after its frame.
+            if (dragFrame && c->event == c->window && c->window == target.client)
+                OnClientConfigured();
+            break;
+        }
+        if (c->window == root)
             break;
         if (c->window == marker)
             OnAnswer();
@@ -256,6 +264,7 @@ void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now)
     }
     dragFrame = frame;
     target = found;
+    lastStep = -1;
     report(DragBegins, ResizingInfo{RectOf(stillChanges.value(frame, before)), target.client});
     Step(before, now);
 }
@@ -290,7 +299,26 @@ void X11DragWatcher::Step(const Geometry& before, const Geometry& now)
         if (fresh.client == target.client && fresh.IsConsistent() && (!resized || !grew || !target.IsConsistent()))
             target = fresh;
     }
-    report(resized ? DragResizeStep : DragMoveStep, ResizingInfo{RectOf(now), target.client});
+    lastStep = resized ? DragResizeStep : DragMoveStep;
+    report(lastStep, ResizingInfo{RectOf(now), target.client});
+}
+
+void X11DragWatcher::OnClientConfigured()
+{
+    // Some window managers size the client a moment after the frame, and margins measured in
+    // between came out too large: the reports fall behind the window until the next step, which
+    // never comes when the pointer rests. Measured again now, the last step is told again where
+    // they shrank (grown ones would only show a client sized before its frame, as others do).
+    const Target fresh = resolve(dragFrame);
+    const bool shrank = fresh.left <= target.left && fresh.top <= target.top && fresh.right <= target.right &&
+                        fresh.bottom <= target.bottom &&
+                        (fresh.left != target.left || fresh.top != target.top || fresh.right != target.right ||
+                         fresh.bottom != target.bottom);
+    if (fresh.client != target.client || !fresh.IsConsistent() || !(shrank || !target.IsConsistent()))
+        return;
+    target = fresh;
+    if (lastStep >= 0)
+        report(lastStep, ResizingInfo{RectOf(geometries.value(dragFrame)), target.client});
 }
 
 void X11DragWatcher::OnFrameGone(xcb_window_t frame)

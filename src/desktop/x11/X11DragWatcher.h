@@ -99,6 +99,8 @@ private:
     void SendFence();
     void StopFinishing();
     void End();
+    /// Measures the margins again once the dragged client was sized, and tells the step again.
+    void OnClientConfigured();
     /// The rectangle `GetWindowRect` gives for the target in `frame`.
     PlatformRect RectOf(const Geometry& frame) const;
 
@@ -115,6 +117,7 @@ private:
     QSet<xcb_window_t> ignored;               // frames found to be no target during this press
     xcb_window_t dragFrame = 0;               // the frame being dragged; 0 when none
     Target target;                            // what `dragFrame` holds
+    int lastStep = -1;                        // the kind of the drag's last step; -1 before one
     xcb_window_t lastDragged = 0;             // the client of the last drag, until the next press
 
     // Our own never-mapped window: the window manager answers questions on it, and its property

@@ -481,6 +481,8 @@ X11DragWatcher::Target X11WindowSystem::DragTargetOf(xcb_window_t frame)
     }
     if (!target.client || ProcessIdOf(target.client) == quint32(getpid()))
         return X11DragWatcher::Target();
+    // The client's own ConfigureNotify tells the watcher when the window manager sized it.
+    actions->Follow(target.client);
 
     // The client's place inside the frame and the frame's decorations stay the same while the
     // frame moves or resizes, so the margins measured once hold for the whole drag.
