@@ -21,6 +21,7 @@
     X(NetWmDesktop, "_NET_WM_DESKTOP")                                                                     \
     X(NetCurrentDesktop, "_NET_CURRENT_DESKTOP")                                                           \
     X(NetSupported, "_NET_SUPPORTED")                                                                      \
+    X(NetSupportingWmCheck, "_NET_SUPPORTING_WM_CHECK")                                                    \
     X(NetWmWindowType, "_NET_WM_WINDOW_TYPE")                                                              \
     X(NetWmWindowTypeDock, "_NET_WM_WINDOW_TYPE_DOCK")                                                     \
     X(NetWmWindowTypeDesktop, "_NET_WM_WINDOW_TYPE_DESKTOP")                                               \

@@ -66,12 +66,9 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t* c, xcb_screen_t* s, int scree
     const QByteArray wmName = "WM_S" + QByteArray::number(screenNumber);
     X11Pending<xcb_intern_atom, xcb_intern_atom_reply> wm(connection, uint8_t(0), uint16_t(wmName.size()),
                                                           wmName.constData());
-    X11Pending<xcb_intern_atom, xcb_intern_atom_reply> wmCheck(connection, uint8_t(0), uint16_t(24),
-                                                               "_NET_SUPPORTING_WM_CHECK");
     trayAtom = tray ? tray->atom : XCB_NONE;
     managerAtom = manager ? manager->atom : XCB_NONE;
     wmAtom = wm ? wm->atom : XCB_NONE;
-    wmCheckAtom = wmCheck ? wmCheck->atom : XCB_NONE;
     ReadTrayOwner();
     compositorWatch = std::make_unique<X11CompositorWatch>(connection, root, screenNumber,
                                                            [this](bool running) { emit CompositorChanged(running); });
@@ -128,7 +125,7 @@ void X11WindowSystem::HandleEvent(xcb_generic_event_t* event)
         auto* p = reinterpret_cast<xcb_property_notify_event_t*>(event);
         if (p->window == root && p->atom == atoms[NetActiveWindow])
             ReadActiveWindow();
-        else if (p->window == root && p->atom == wmCheckAtom && p->state == XCB_PROPERTY_NEW_VALUE)
+        else if (p->window == root && p->atom == atoms[NetSupportingWmCheck] && p->state == XCB_PROPERTY_NEW_VALUE)
             emit WindowManagerChanged();
         break;
     }
@@ -175,7 +172,8 @@ bool X11WindowSystem::RemindWindowManager(WindowHandle ownWindow)
     X11PropertyRequest clients(connection, uint8_t(0), root, atoms[NetClientList], xcb_atom_t(XCB_ATOM_WINDOW), 0u,
                                quint32(1 << 16));
     OwnerRequest owner = wmAtom != XCB_NONE ? OwnerRequest(connection, wmAtom) : OwnerRequest();
-    X11PropertyRequest check(connection, uint8_t(0), root, wmCheckAtom, xcb_atom_t(XCB_ATOM_WINDOW), 0u, 1u);
+    X11PropertyRequest check(connection, uint8_t(0), root, atoms[NetSupportingWmCheck], xcb_atom_t(XCB_ATOM_WINDOW),
+                             0u, 1u);
     if (!attributes)
         return false; // gone
     // WM_STATE Normal (1) or Iconic (3); Withdrawn (0) is what a window manager leaves behind.

@@ -137,5 +137,4 @@ private:
     xcb_atom_t managerAtom = XCB_NONE; // MANAGER: a new owner announces itself
     xcb_window_t trayOwner = 0;
     xcb_atom_t wmAtom = XCB_NONE;    // WM_S<screen>
-    xcb_atom_t wmCheckAtom = XCB_NONE; // _NET_SUPPORTING_WM_CHECK: a new window manager names itself
 };
