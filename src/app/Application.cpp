@@ -185,6 +185,9 @@ bool Application::Init()
     setFont(QFont(QStringLiteral("Arial"), 8));
 
     model.SetShape(ShapeFull);
+    // Before the window appears: once the user (or a script waiting for the window) sees it, the
+    // hotkeys work, and a press meanwhile is not taken by a window manager binding the same keys.
+    model.RegisterHotkeys();
     mainWindow.show();
     mainWindowManaged.Watch();
     connect(&WindowSystem::Current(), &WindowSystem::WindowManagerChanged, &mainWindowManaged,
@@ -199,8 +202,6 @@ bool Application::Init()
     trayMenu.addSeparator();
     trayMenu.addAction(&quitAction);
     trayIcon.setContextMenu(&trayMenu);
-
-    model.RegisterHotkeys();
 
     ContextHelp& help = ContextHelp::Instance();
     help.SetMainWindow(&mainWindow);

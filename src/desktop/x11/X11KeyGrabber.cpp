@@ -25,6 +25,7 @@ X11KeyGrabber::X11KeyGrabber(xcb_connection_t* c, xcb_window_t r) : connection(c
         X11Pending<xcb_input_xi_query_version, xcb_input_xi_query_version_reply> version(connection, uint16_t(2),
                                                                                           uint16_t(2));
         xinput2 = version && version->major_version >= 2;
+        xinputOpcode = extension->major_opcode;
     }
 }
 
@@ -103,17 +104,18 @@ bool X11KeyGrabber::Register(int id, int modifiers, int virtualKey)
 {
     if (hotkeys.contains(id))
         Unregister(id);
-    Hotkey hotkey{KeycodesFor(virtualKey), MaskFor(modifiers), modifiers, virtualKey};
+    Hotkey hotkey{KeycodesFor(virtualKey), MaskFor(modifiers), {}, modifiers, virtualKey};
     if (hotkey.keycodes.isEmpty())
         return false;
-
-    QVector<uint32_t> combinations;
     for (quint16 locks : LockCombinations())
-        combinations.append(hotkey.mask | locks);
+        hotkey.combinations.append(hotkey.mask | locks);
+    const QVector<uint32_t>& combinations = hotkey.combinations;
     // A key grabbed through XInput 2 (some window managers grab their shortcuts so) takes the press
     // from a core grab, which it does not make fail: the same grab through XInput 2 fails where
     // another client holds it. Released at once, before the core grabs, so that a press in between
-    // goes where it would have gone without this program rather than to a grab it ignores.
+    // goes where it would have gone without this program. A press the server handles between the
+    // two requests still lands in the probe grab: it arrives as an XInput 2 event, which
+    // `HandleInputKeyPress` takes as the hotkey it is.
     using XiGrab = X11Pending<xcb_input_xi_passive_grab_device, xcb_input_xi_passive_grab_device_reply>;
     std::vector<XiGrab> xiGrabs;
     xiGrabs.reserve(hotkey.keycodes.size());
@@ -165,8 +167,8 @@ void X11KeyGrabber::Release(int id, const Hotkey& hotkey)
             shared = it.key() != id && it->mask == hotkey.mask && it->keycodes.contains(keycode);
         if (shared)
             continue;
-        for (quint16 locks : LockCombinations())
-            xcb_ungrab_key(connection, keycode, root, hotkey.mask | locks);
+        for (uint32_t combination : hotkey.combinations)
+            xcb_ungrab_key(connection, keycode, root, combination);
     }
 }
 
@@ -184,11 +186,22 @@ bool X11KeyGrabber::Unregister(int id)
 
 bool X11KeyGrabber::HandleKeyPress(const xcb_key_press_event_t* event, int& id, quint32& modifiers)
 {
-    if (!event)
+    return event && Match(event->detail, event->state, id, modifiers);
+}
+
+bool X11KeyGrabber::HandleInputKeyPress(const xcb_ge_generic_event_t* event, int& id, quint32& modifiers)
+{
+    if (!event || !xinput2 || event->extension != xinputOpcode || event->event_type != XCB_INPUT_KEY_PRESS)
         return false;
-    const quint16 held = event->state & kKeyModifierBits & ~(XCB_MOD_MASK_LOCK | numLockMask);
+    const auto* press = reinterpret_cast<const xcb_input_key_press_event_t*>(event);
+    return Match(xcb_keycode_t(press->detail), quint16(press->mods.effective), id, modifiers);
+}
+
+bool X11KeyGrabber::Match(xcb_keycode_t keycode, quint16 state, int& id, quint32& modifiers) const
+{
+    const quint16 held = state & kKeyModifierBits & ~(XCB_MOD_MASK_LOCK | numLockMask);
     for (auto it = hotkeys.cbegin(); it != hotkeys.cend(); ++it) {
-        if (it->mask == held && it->keycodes.contains(event->detail)) {
+        if (it->mask == held && it->keycodes.contains(keycode)) {
             id = it.key();
             modifiers = ((held & altMask) ? quint32(kModAlt) : 0) | ((held & XCB_MOD_MASK_CONTROL) ? quint32(kModControl) : 0);
             return true;
@@ -203,13 +216,18 @@ void X11KeyGrabber::Remap(xcb_mapping_notify_event_t* event)
         return;
     if (symbols)
         xcb_refresh_keyboard_mapping(symbols.get(), event);
-    // Release every grab under the old mapping, then grab each hotkey anew on the keys that carry
-    // its keysyms now. A hotkey another client took meanwhile stays unregistered.
-    const QHash<int, Hotkey> before = hotkeys;
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        Unregister(it.key());
+    // Grab anew only the hotkeys whose keycodes or modifier combinations moved: between ungrab and
+    // grab a press goes to whoever grabbed the key lower down (icewm binds Ctrl+Alt+keypad on its
+    // frames), and a new keyboard device or a tool pressing keys through XTEST sends this notice
+    // without changing anything. A hotkey another client took meanwhile stays unregistered.
     ReadModifiers();
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        Register(it.key(), it->modifiers, it->virtualKey);
+    const QHash<int, Hotkey> before = hotkeys;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QVector<uint32_t> combinations;
+        for (quint16 locks : LockCombinations())
+            combinations.append(MaskFor(it->modifiers) | locks);
+        if (KeycodesFor(it->virtualKey) != it->keycodes || combinations != it->combinations)
+            Register(it.key(), it->modifiers, it->virtualKey);
+    }
     xcb_flush(connection);
 }

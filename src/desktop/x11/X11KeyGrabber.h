@@ -31,8 +31,11 @@ public:
     /// For a key press the backend received: true, with the hotkey's `id` and the held modifiers
     /// (1 Alt, 2 Control) in `modifiers`, when it is one of the registered hotkeys.
     bool HandleKeyPress(const xcb_key_press_event_t* event, int& id, quint32& modifiers);
+    /// The same for an XInput 2 event: a press that came while `Register` probed the key's XInput 2
+    /// grab went to that grab, not to the core one. Anything but an XInput 2 key press is false.
+    bool HandleInputKeyPress(const xcb_ge_generic_event_t* event, int& id, quint32& modifiers);
     /// After a change of the keyboard or modifier mapping: reads the key symbols and the lock and
-    /// Alt modifiers again and grabs every registered hotkey on its keys under the new mapping.
+    /// Alt modifiers again and grabs each registered hotkey whose keys or modifiers moved anew.
     void Remap(xcb_mapping_notify_event_t* event);
 
 private:
@@ -40,6 +43,7 @@ private:
     {
         QVector<xcb_keycode_t> keycodes;
         quint16 mask = 0; // X modifier mask, lock modifiers excluded
+        QVector<uint32_t> combinations; // `mask` with each combination of lock modifiers: the grabs
         int modifiers = 0; // as registered
         int virtualKey = 0;
     };
@@ -56,6 +60,8 @@ private:
     quint16 MaskFor(int modifiers) const;
     /// The lock-modifier combinations a grab must cover (none, CapsLock, NumLock, both).
     QVector<quint16> LockCombinations() const;
+    /// The registered hotkey a press of `keycode` with modifier `state` (lock modifiers ignored) is.
+    bool Match(xcb_keycode_t keycode, quint16 state, int& id, quint32& modifiers) const;
     /// Ungrabs `hotkey`'s keys, except the ones another registered id (other than `id`) still uses.
     void Release(int id, const Hotkey& hotkey);
 
@@ -65,5 +71,6 @@ private:
     quint16 altMask = XCB_MOD_MASK_1;
     quint16 numLockMask = 0;
     bool xinput2 = false; // the server speaks XInput 2, whose key grabs a core grab does not see
+    uint8_t xinputOpcode = 0;
     QHash<int, Hotkey> hotkeys;
 };

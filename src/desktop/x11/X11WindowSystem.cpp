@@ -113,6 +113,13 @@ void X11WindowSystem::HandleEvent(xcb_generic_event_t* event)
             emit HotkeyMessage(quint32(id), modifiers);
         break;
     }
+    case XCB_GE_GENERIC: {
+        int id = 0;
+        quint32 modifiers = 0;
+        if (grabber->HandleInputKeyPress(reinterpret_cast<xcb_ge_generic_event_t*>(event), id, modifiers))
+            emit HotkeyMessage(quint32(id), modifiers);
+        break;
+    }
     case XCB_MAPPING_NOTIFY: {
         // The keyboard's layout changed: the hotkeys now sit on other keycodes.
         auto* mapping = reinterpret_cast<xcb_mapping_notify_event_t*>(event);

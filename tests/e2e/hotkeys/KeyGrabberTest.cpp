@@ -108,24 +108,29 @@ protected:
             Key("Caps_Lock");
         ASSERT_EQ(Locks(), locks);
     }
-    /// The next key press on the grabber's connection; false when none comes within the timeout.
-    bool NextPress(xcb_key_press_event_t& press, int timeoutMs = 10000)
+    /// The next event of `type` (a key press, or an extension's generic event) on the grabber's
+    /// connection; null when none comes within the timeout.
+    Reply<xcb_generic_event_t> NextEvent(uint8_t type, int timeoutMs = 10000)
     {
         QDeadlineTimer deadline(timeoutMs);
         while (true) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-                const bool isPress = (event->response_type & 0x7f) == XCB_KEY_PRESS;
-                if (isPress)
-                    press = *reinterpret_cast<xcb_key_press_event_t*>(event);
-                std::free(event);
-                if (isPress)
-                    return true;
+                Reply<xcb_generic_event_t> owned(event);
+                if ((event->response_type & 0x7f) == type)
+                    return owned;
             }
             if (deadline.hasExpired())
-                return false;
+                return nullptr;
             pollfd p{xcb_get_file_descriptor(connection), POLLIN, 0};
             poll(&p, 1, int(qMax<qint64>(1, deadline.remainingTime())));
         }
+    }
+    bool NextPress(xcb_key_press_event_t& press)
+    {
+        Reply<xcb_generic_event_t> event = NextEvent(XCB_KEY_PRESS);
+        if (event)
+            press = *reinterpret_cast<xcb_key_press_event_t*>(event.get());
+        return event != nullptr;
     }
 
     XTestBed bed;
@@ -162,6 +167,40 @@ TEST_F(KeyGrabberTest, AKeypadHotkeyArrivesUnderEveryLockState)
         EXPECT_EQ(id, 0x64);
         EXPECT_EQ(modifiers, 3u);
     }
+}
+
+TEST_F(KeyGrabberTest, APressMeetingTheXInputProbeOfARegistrationStillArrives)
+{
+    if (const std::string held = HeldByWindowManager({XK_KP_4}); !held.empty())
+        GTEST_SKIP() << held;
+    ASSERT_TRUE(grabber->Register(0x64, 3, 0x64));
+    // Registering a key grabs it through XInput 2 for a moment, to see whether another client
+    // holds it there. A press the server handles in that moment goes to that grab, ahead of the
+    // core one: held here for as long as the press takes.
+    const xcb_keycode_t keypad4 = bed.Keycode(XK_KP_4);
+    const uint32_t ctrlAlt = kCtrlAlt, keyPress = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS;
+    Reply<xcb_input_xi_passive_grab_device_reply_t> probe(xcb_input_xi_passive_grab_device_reply(
+        connection,
+        xcb_input_xi_passive_grab_device(connection, XCB_CURRENT_TIME, bed.Root(), XCB_NONE, keypad4,
+                                         XCB_INPUT_DEVICE_ALL_MASTER, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+                                         XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 0, &keyPress,
+                                         &ctrlAlt),
+        nullptr));
+    ASSERT_TRUE(probe && probe->num_modifiers == 0);
+    SetLocks(0);
+    Key("ctrl+alt+KP_Left");
+    Reply<xcb_generic_event_t> event = NextEvent(XCB_GE_GENERIC);
+    ASSERT_TRUE(event);
+    const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event.get());
+    int id = 0;
+    quint32 modifiers = 0;
+    EXPECT_TRUE(grabber->HandleInputKeyPress(generic, id, modifiers));
+    EXPECT_EQ(id, 0x64);
+    EXPECT_EQ(modifiers, 3u);
+    // The release that ends that grab is no second press.
+    xcb_input_key_press_event_t release = *reinterpret_cast<const xcb_input_key_press_event_t*>(generic);
+    release.event_type = XCB_INPUT_KEY_RELEASE;
+    EXPECT_FALSE(grabber->HandleInputKeyPress(reinterpret_cast<const xcb_ge_generic_event_t*>(&release), id, modifiers));
 }
 
 TEST_F(KeyGrabberTest, LettersDigitsAndNamedKeysArriveWithTheirIds)
