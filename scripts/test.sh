@@ -41,7 +41,7 @@ bash "$root/scripts/reliability/simultaneous-starts.sh" 2
 bash "$root/scripts/reliability/soak.sh" 300 30
 bash "$root/scripts/reliability/suite-stability.sh" 1 2 -R Drag
 
-# Short runs in one Release build (about 3 minutes to build without a cache): every benchmark with
+# Short runs in one Release build (about 4 minutes to build without a cache): every benchmark with
 # few iterations, whose figures are read, never judged (bench/run.sh without --short runs them at
 # length, brivanectl's actions on every window manager), and starts alongside openbox and metacity
 # (the full campaign: scripts/reliability/start-alongside-wm.sh with its defaults).
