@@ -38,16 +38,17 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 failed=()
 # Runs one benchmark under a time limit (a hung one counts as failed) and shows its output, without
-# xterm's font complaints, the X servers' probing of taken displays, Qt's and the benchmark
-# library's notices and the build's progress.
+# colours (the snapshot benchmark's own reporter keeps them), xterm's font complaints, the X
+# servers' probing of taken displays, Qt's and the benchmark library's notices and the build's
+# progress.
 run() {
   local name=$1
   shift
   echo "== $name"
   local begin=$SECONDS status=0
   timeout -k 10 "$limit" "$@" > "$work/$name.out" 2>&1 || status=$?
-  grep -v -E -e 'cannot load font|XDG_RUNTIME_DIR|Library was built as DEBUG|_XSERVTrans' -e '^\[ *[0-9]+%\]' \
-    "$work/$name.out" || true
+  sed 's/\x1b\[[0-9;]*m//g' "$work/$name.out" |
+    grep -v -E -e 'cannot load font|XDG_RUNTIME_DIR|Library was built as DEBUG|_XSERVTrans' -e '^\[ *[0-9]+%\]' || true
   if [ "$status" != 0 ]; then
     failed+=("$name")
     echo "bench: $name failed (exit status $status$([ "$status" = 124 ] && echo ', hung'))" >&2
