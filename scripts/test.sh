@@ -40,3 +40,12 @@ bash "$root/scripts/reliability/large-store.sh"
 bash "$root/scripts/reliability/simultaneous-starts.sh" 2
 bash "$root/scripts/reliability/soak.sh" 300 30
 bash "$root/scripts/reliability/suite-stability.sh" 1 2 -R Drag
+
+# Short runs in one Release build (about 4 minutes to build without a cache): every benchmark with
+# few iterations, whose figures are read, never judged (bench/run.sh without --short runs them at
+# length, brivanectl's actions on every window manager), and starts alongside openbox and metacity
+# (the full campaign: scripts/reliability/start-alongside-wm.sh with its defaults).
+begin=$SECONDS
+bash "$root/bench/run.sh" --short
+bash "$root/scripts/reliability/start-alongside-wm.sh" 20 openbox metacity
+echo "test: short benchmarks and starts alongside a window manager took $((SECONDS - begin)) s" >&2

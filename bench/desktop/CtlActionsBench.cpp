@@ -221,8 +221,14 @@ int main(int argc, char** argv)
                            [&, position] { return QStringList{"move", Hex(plain), position}; },
                            [&] { return sendHome({plain}); }, [&] { return bareToLeft({plain}); }});
     }
-    actions.push_back({"next-screen", [&] { return QStringList{"next-screen", Hex(plain)}; },
-                       [&] { return sendHome({plain}); }, [&] { return bareToLeft({plain}); }});
+    // A window manager whose work area misses the second monitor does not use it (xfwm4): there
+    // is no next screen, and brivanectl rightly refuses.
+    if (bed.WorkAreaMeets(1))
+        actions.push_back({"next-screen", [&] { return QStringList{"next-screen", Hex(plain)}; },
+                           [&] { return sendHome({plain}); }, [&] { return bareToLeft({plain}); }});
+    else
+        printf("window manager: %s leaves the second monitor out of its work area; no next-screen\n",
+               qPrintable(bed.WindowManager()));
     actions.push_back({"minimize", [&] { return QStringList{"minimize", Hex(plain)}; },
                        [&] { return sendHome({plain}); },
                        [&] {

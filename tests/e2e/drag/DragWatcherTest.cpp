@@ -14,11 +14,13 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 #include <poll.h>
 
 #include <xcb/xcb_icccm.h>
+#include <xcb/xcbext.h>
 #include <xcb/xfixes.h>
 #include <xcb/xtest.h>
 
@@ -436,74 +438,133 @@ TEST_F(OutlineDragTest, AnOutlineMoveIsReportedWhereItLands)
     const xcb_window_t client = bed->StartTestClient(QStringLiteral("Outlined"), {"--pos", "200,200"});
     ASSERT_TRUE(client);
     const QRect start = OuterRect(client);
-    const QRect frame = bed->FrameGeometry(client);
+    // The window the window manager moves: the client's ancestor that is a child of the root.
+    const xcb_window_t frameWindow = bed->TopLevelOf(client);
+    X11Owned<xcb_get_geometry_reply_t> frame(
+        xcb_get_geometry_reply(bed->Connection(), xcb_get_geometry(bed->Connection(), frameWindow), nullptr));
+    ASSERT_TRUE(frame);
+    const QPoint frameStart(frame->x, frame->y);
 
     // Window managers draw the outline with the server grabbed, which holds up every other client
-    // (xdotool, and the backend, whose events are not handled until the release): the input comes
-    // from the test bed's connection, exempt from it, and nothing waits on Qt's event loop meanwhile.
-    xcb_connection_t* c = bed->Connection();
-    xcb_test_grab_control(c, 1);
-    const auto fake = [&](uint8_t type, uint8_t detail, const QPoint& p) {
-        xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, bed->Root(), int16_t(p.x()), int16_t(p.y()), 0);
+    // (xdotool, and the backend, whose events are not handled until the release): the test talks
+    // through connections of its own, exempt from it, and nothing waits on Qt's event loop meanwhile.
+    // Even such a connection was seen held up now and then once it sent input during the move, so
+    // one sends the input and is never waited on without a time limit, one watches, and a third,
+    // idle until then, sends the release once more should the first be held up.
+    const auto connect = [this] {
+        xcb_connection_t* connection = xcb_connect(bed->Display().toLatin1().constData(), nullptr);
+        xcb_test_grab_control(connection, 1);
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        return std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)>(connection, xcb_disconnect);
+    };
+    const auto input = connect(), watch = connect(), spare = connect();
+    for (xcb_connection_t* connection : {input.get(), watch.get(), spare.get()})
+        ASSERT_FALSE(xcb_connection_has_error(connection));
+    xcb_connection_t* w = watch.get();
+    // Whether `connection` is answered within `timeoutMs`.
+    const auto answered = [](xcb_connection_t* connection, int timeoutMs) {
+        const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(connection);
+        xcb_flush(connection);
+        QDeadlineTimer deadline(timeoutMs);
+        while (true) {
+            void* reply = nullptr;
+            xcb_generic_error_t* error = nullptr;
+            if (xcb_poll_for_reply(connection, cookie.sequence, &reply, &error)) {
+                free(reply);
+                free(error);
+                return true;
+            }
+            if (deadline.hasExpired() || xcb_connection_has_error(connection))
+                return false;
+            pollfd p{xcb_get_file_descriptor(connection), POLLIN, 0};
+            poll(&p, 1, int(qBound(qint64(0), deadline.remainingTime(), qint64(10))));
+        }
+    };
+    const auto fake = [&](xcb_connection_t* connection, uint8_t type, uint8_t detail, const QPoint& p) {
+        xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, bed->Root(), int16_t(p.x()), int16_t(p.y()),
+                            0);
+        xcb_flush(connection);
     };
     // The window manager takes the pointer with a cursor of its own as the move begins; input sent
     // before that would go to the window under the press, and the move would wait forever for
     // its release.
     X11Owned<xcb_xfixes_query_version_reply_t> fixes(
-        xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+        xcb_xfixes_query_version_reply(w, xcb_xfixes_query_version(w, 4, 0), nullptr));
     ASSERT_TRUE(fixes);
-    xcb_xfixes_select_cursor_input(c, bed->Root(), XCB_XFIXES_CURSOR_NOTIFY_MASK_DISPLAY_CURSOR);
-    const auto cursor = [c] {
+    const auto cursor = [w] {
         X11Owned<xcb_xfixes_get_cursor_image_reply_t> image(
-            xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr));
+            xcb_xfixes_get_cursor_image_reply(w, xcb_xfixes_get_cursor_image(w), nullptr));
         return image ? image->cursor_serial : 0;
     };
+    // Events on the watching connection wait until the frame's places are read.
     const auto cursorChanges = [&](quint32 from) {
         QDeadlineTimer deadline(5000);
-        const int fd = xcb_get_file_descriptor(c);
         while (cursor() == from) {
             if (deadline.hasExpired())
                 return false;
-            pollfd p{fd, POLLIN, 0};
-            poll(&p, 1, int(qBound(qint64(0), deadline.remainingTime(), qint64(10))));
-            while (xcb_generic_event_t* e = xcb_poll_for_event(c))
-                free(e);
+            pollfd p{xcb_get_file_descriptor(w), POLLIN, 0};
+            poll(&p, 1, 10);
         }
         return true;
     };
+    // Every place the frame goes through until it lands.
+    const uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(w, frameWindow, XCB_CW_EVENT_MASK, &structure);
     // xfwm4 tells a click from a drag by reading the next events itself for a moment, and takes
     // input faster than a hand for a click: the move starts the way a client that draws its own
     // title bar starts it, with _NET_WM_MOVERESIZE while the button is held.
     const QPoint grab = start.center();
-    fake(XCB_MOTION_NOTIFY, 0, grab);
-    bed->Sync();
+    const xcb_atom_t moveResize = bed->Atom("_NET_WM_MOVERESIZE");
+    fake(input.get(), XCB_MOTION_NOTIFY, 0, grab);
+    ASSERT_TRUE(answered(input.get(), 5000));
     const quint32 before = cursor();
-    fake(XCB_BUTTON_PRESS, 1, grab);
+    fake(input.get(), XCB_BUTTON_PRESS, 1, grab);
+    answered(input.get(), 3000);
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;
     m.format = 32;
     m.window = client;
-    m.type = bed->Atom("_NET_WM_MOVERESIZE");
+    m.type = moveResize;
     const quint32 data[] = {quint32(grab.x()), quint32(grab.y()), 8 /* move */, 1 /* button */, 1 /* application */};
     std::copy(std::begin(data), std::end(data), m.data.data32);
-    xcb_send_event(c, 0, bed->Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(w, 0, bed->Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&m));
-    xcb_flush(c);
+    xcb_flush(w);
     const bool moving = cursorChanges(before);
     for (int k = 1; k <= 8; ++k)
-        fake(XCB_MOTION_NOTIFY, 0, grab + QPoint(10, 5) * k);
-    bed->Sync();
-    const QRect during = bed->FrameGeometry(client);
-    fake(XCB_BUTTON_RELEASE, 1, grab + QPoint(80, 40));
-    bed->Sync();
-    xcb_test_grab_control(c, 0);
+        fake(input.get(), XCB_MOTION_NOTIFY, 0, grab + QPoint(10, 5) * k);
+    fake(input.get(), XCB_BUTTON_RELEASE, 1, grab + QPoint(80, 40));
+    if (!answered(input.get(), 3000)) {
+        fake(spare.get(), XCB_BUTTON_RELEASE, 1, grab + QPoint(80, 40));
+        ASSERT_TRUE(answered(spare.get(), 5000)) << "the window manager holds the server";
+    }
     ASSERT_TRUE(moving) << "the window manager took no pointer for the move";
-    EXPECT_EQ(during, frame) << "the window itself moved: no outline";
 
-    // One begin where the window was, a move step and the end where it landed.
+    // Where the frame went until it landed: a window manager that moves the window itself may
+    // still be catching up with the motions after the release.
     const QRect landed = start.translated(80, 40);
+    QVector<QPoint> passed;
+    const auto collect = [&] {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(w)) {
+            const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+            if ((e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY && configure->window == frameWindow)
+                passed.append(QPoint(configure->x, configure->y));
+            free(e);
+        }
+    };
+    QDeadlineTimer deadline(10000);
+    while (!passed.contains(frameStart + QPoint(80, 40)) && !deadline.hasExpired()) {
+        pollfd p{xcb_get_file_descriptor(w), POLLIN, 0};
+        poll(&p, 1, int(qBound(qint64(0), deadline.remainingTime(), qint64(10))));
+        collect();
+    }
+    for (const QPoint& p : passed)
+        EXPECT_TRUE(p == frameStart || p == frameStart + QPoint(80, 40))
+            << "the window itself moved through " << p.x() << ',' << p.y() << ": no outline";
     ASSERT_TRUE(bed->WaitUntil([&] { return OuterRect(client) == landed; })) << "frame at " << OuterRect(client).x()
                                                                           << ',' << OuterRect(client).y();
+
+    // One begin where the window was, a move step and the end where it landed.
     ASSERT_TRUE(AwaitReport(2, landed)) << Described();
     EXPECT_TRUE(IsMoveDrag(KindsOf(client))) << Described();
     EXPECT_EQ(reports.first().rect, start) << Described();
