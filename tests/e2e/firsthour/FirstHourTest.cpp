@@ -69,7 +69,7 @@ protected:
         main = bed->FindWindow(QStringLiteral("Brivane"));
         ASSERT_NE(main, 0u);
         ASSERT_TRUE(bed->WaitUntil([this] { return bed->ClientGeometry(main).size() == QSize(760, 300); }, 10000))
-            << "the full window did not appear";
+            << "the full window did not appear: " << Text(bed->ClientGeometry(main));
     }
 
     /// A window of another application, made the selected window by activating it.
