@@ -18,9 +18,9 @@ using VersionRequest = X11Pending<xcb_input_xi_query_version, xcb_input_xi_query
 
 // The buttons a window manager drags with; the wheel's presses (4 to 7) never end a drag.
 constexpr quint32 kDragButtons = 3;
-// How long the end of a drag waits for the window manager to let go of the pointer, and how often
-// it looks. A window manager handles the release within a frame or two; another client's grab
-// that follows at once (a menu) is not waited out.
+// How long the end of a drag waits for the window manager to let go of the pointer (and the begin
+// of a resize for its answer), and how often it looks. A window manager handles the release within
+// a frame or two; another client's grab that follows at once (a menu) is not waited out.
 constexpr int kFinishTimeoutMs = 500;
 constexpr int kProbeIntervalMs = 10;
 
@@ -49,6 +49,8 @@ X11DragWatcher::X11DragWatcher(xcb_connection_t* c, xcb_window_t r, Resolver res
             break;
         }
     });
+    beginTimer.setSingleShot(true);
+    beginTimer.callOnTimeout([this] { ReportBegin(false); });
 }
 
 X11DragWatcher::~X11DragWatcher()
@@ -144,8 +146,10 @@ void X11DragWatcher::HandleEvent(const xcb_generic_event_t* event)
             break;
         if (c->event != root) {
             // The dragged client's own notice: the window manager sized it after its frame.
-            if (dragFrame && c->event == c->window && c->window == target.client)
+            if (dragFrame && c->event == c->window && c->window == target.client) {
+                heldSize = QSize(c->width, c->height);
                 OnClientConfigured();
+            }
             break;
         }
         if (c->window == root)
@@ -265,7 +269,21 @@ void X11DragWatcher::OnConfigure(xcb_window_t frame, const Geometry& now)
     dragFrame = frame;
     target = found;
     lastStep = -1;
-    report(DragBegins, ResizingInfo{RectOf(stillChanges.value(frame, before)), target.client});
+    const Geometry first = stillChanges.value(frame, before);
+    if (first.border != now.border || IsResizeStep(first.rect, now.rect)) {
+        // The margins were measured while the window manager resizes, perhaps between its sizing
+        // the frame and the client: they may not fit the frame the drag began with. It handles a
+        // question only once done with what came before, so the sizes the server shows as it
+        // answers fit each other: the begin report waits for that answer. The client's size is
+        // followed from here on through its ConfigureNotify.
+        beginFrame = first;
+        heldSize = found.held;
+        Ask();
+        beginQuestion = asked;
+        beginTimer.start(kFinishTimeoutMs); // a window manager that does not answer is not waited for
+    } else {
+        report(DragBegins, ResizingInfo{RectOf(first), target.client});
+    }
     Step(before, now);
 }
 
@@ -300,7 +318,8 @@ void X11DragWatcher::Step(const Geometry& before, const Geometry& now)
             target = fresh;
     }
     lastStep = resized ? DragResizeStep : DragMoveStep;
-    report(lastStep, ResizingInfo{RectOf(now), target.client});
+    if (!beginQuestion)
+        report(lastStep, ResizingInfo{RectOf(now), target.client});
 }
 
 void X11DragWatcher::OnClientConfigured()
@@ -317,7 +336,32 @@ void X11DragWatcher::OnClientConfigured()
     if (fresh.client != target.client || !fresh.IsConsistent() || !(shrank || !target.IsConsistent()))
         return;
     target = fresh;
-    if (lastStep >= 0)
+    if (lastStep >= 0 && !beginQuestion)
+        report(lastStep, ResizingInfo{RectOf(geometries.value(dragFrame)), target.client});
+}
+
+void X11DragWatcher::ReportBegin(bool atAnswer)
+{
+    beginQuestion = 0;
+    beginTimer.stop();
+    if (!dragFrame)
+        return;
+    if (atAnswer) {
+        // The frame's size as the window manager answered is the last one its ConfigureNotify told
+        // before the answer, and the client's likewise: the margins follow from them. Only the
+        // sizes change while the user resizes, so what else was measured still holds.
+        const Geometry frame = geometries.value(dragFrame);
+        const QSize outer = frame.rect.size() + QSize(2 * frame.border, 2 * frame.border);
+        Target settled = target;
+        settled.right += outer.width() - target.frame.width() - (heldSize.width() - target.held.width());
+        settled.bottom += outer.height() - target.frame.height() - (heldSize.height() - target.held.height());
+        settled.frame = outer;
+        settled.held = heldSize;
+        if (settled.IsConsistent())
+            target = settled;
+    }
+    report(DragBegins, ResizingInfo{RectOf(beginFrame), target.client});
+    if (dragFrame && lastStep >= 0)
         report(lastStep, ResizingInfo{RectOf(geometries.value(dragFrame)), target.client});
 }
 
@@ -366,6 +410,8 @@ void X11DragWatcher::OnMarker(const xcb_property_notify_event_t* p)
 void X11DragWatcher::OnAnswer()
 {
     ++answered;
+    if (beginQuestion && answered >= beginQuestion)
+        ReportBegin(true);
     if (answered < asked)
         return;
     if (finishing == Finishing::Asking)
@@ -460,6 +506,8 @@ void X11DragWatcher::StopFinishing()
 
 void X11DragWatcher::End()
 {
+    if (beginQuestion)
+        ReportBegin(false);
     if (!dragFrame)
         return;
     const ResizingInfo info{RectOf(geometries.value(dragFrame)), target.client};
@@ -472,7 +520,6 @@ void X11DragWatcher::End()
 PlatformRect X11DragWatcher::RectOf(const Geometry& frame) const
 {
     // The frame's outer rectangle includes its border; the platform rectangle's right and bottom
-    // edges are exclusive.
     // edges are exclusive. Margins measured while the window manager had sized the client but not
     // yet the frame come out negative; no frame is smaller than what it holds, so they count as none.
     const QRect outer = frame.rect.adjusted(0, 0, 2 * frame.border, 2 * frame.border);

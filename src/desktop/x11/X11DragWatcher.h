@@ -26,6 +26,7 @@ public:
     {
         xcb_window_t client = 0; // 0: the frame holds no window whose drags are reported
         int left = 0, top = 0, right = 0, bottom = 0;
+        QSize frame, held; // the sizes measured: the frame's with its border, and its window's
         /// False when measured while the window manager had sized the frame but not yet the
         /// client: the margins then come out negative.
         bool IsConsistent() const { return left >= 0 && top >= 0 && right >= 0 && bottom >= 0; }
@@ -101,6 +102,9 @@ private:
     void End();
     /// Measures the margins again once the dragged client was sized, and tells the step again.
     void OnClientConfigured();
+    /// Tells the begin held back for the window manager's answer, and the last step after it. At
+    /// its answer (`atAnswer`), the margins are taken from the sizes the server showed then.
+    void ReportBegin(bool atAnswer);
     /// The rectangle `GetWindowRect` gives for the target in `frame`.
     PlatformRect RectOf(const Geometry& frame) const;
 
@@ -119,6 +123,10 @@ private:
     Target target;                            // what `dragFrame` holds
     int lastStep = -1;                        // the kind of the drag's last step; -1 before one
     xcb_window_t lastDragged = 0;             // the client of the last drag, until the next press
+    Geometry beginFrame;                      // where the frame was as a resize began
+    quint64 beginQuestion = 0;                // the question its begin report waits for; 0: none
+    QSize heldSize;                           // the dragged client's size, as the server last told it
+    QTimer beginTimer;
 
     // Our own never-mapped window: the window manager answers questions on it, and its property
     // changes mark a place in the order of events.

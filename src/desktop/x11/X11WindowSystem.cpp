@@ -504,5 +504,7 @@ X11DragWatcher::Target X11WindowSystem::DragTargetOf(xcb_window_t frame)
     target.top = m.top;
     target.right = m.right;
     target.bottom = m.bottom;
+    target.frame = QSize(f->width + 2 * f->border_width, f->height + 2 * f->border_width);
+    target.held = QSize(c->width, c->height);
     return target;
 }
