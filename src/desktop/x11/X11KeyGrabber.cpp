@@ -92,11 +92,11 @@ quint16 X11KeyGrabber::MaskFor(int modifiers) const
     return mask;
 }
 
-QVector<quint16> X11KeyGrabber::LockCombinations() const
+QVector<uint32_t> X11KeyGrabber::CombinationsFor(quint16 mask) const
 {
-    QVector<quint16> combinations{0, XCB_MOD_MASK_LOCK};
+    QVector<uint32_t> combinations{mask, uint32_t(mask | XCB_MOD_MASK_LOCK)};
     if (numLockMask != 0)
-        combinations << numLockMask << quint16(numLockMask | XCB_MOD_MASK_LOCK);
+        combinations << uint32_t(mask | numLockMask) << uint32_t(mask | numLockMask | XCB_MOD_MASK_LOCK);
     return combinations;
 }
 
@@ -104,11 +104,10 @@ bool X11KeyGrabber::Register(int id, int modifiers, int virtualKey)
 {
     if (hotkeys.contains(id))
         Unregister(id);
-    Hotkey hotkey{KeycodesFor(virtualKey), MaskFor(modifiers), {}, modifiers, virtualKey};
+    const quint16 mask = MaskFor(modifiers);
+    const Hotkey hotkey{KeycodesFor(virtualKey), mask, CombinationsFor(mask), modifiers, virtualKey};
     if (hotkey.keycodes.isEmpty())
         return false;
-    for (quint16 locks : LockCombinations())
-        hotkey.combinations.append(hotkey.mask | locks);
     const QVector<uint32_t>& combinations = hotkey.combinations;
     // A key grabbed through XInput 2 (some window managers grab their shortcuts so) takes the press
     // from a core grab, which it does not make fail: the same grab through XInput 2 fails where
@@ -223,10 +222,7 @@ void X11KeyGrabber::Remap(xcb_mapping_notify_event_t* event)
     ReadModifiers();
     const QHash<int, Hotkey> before = hotkeys;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        QVector<uint32_t> combinations;
-        for (quint16 locks : LockCombinations())
-            combinations.append(MaskFor(it->modifiers) | locks);
-        if (KeycodesFor(it->virtualKey) != it->keycodes || combinations != it->combinations)
+        if (KeycodesFor(it->virtualKey) != it->keycodes || CombinationsFor(MaskFor(it->modifiers)) != it->combinations)
             Register(it.key(), it->modifiers, it->virtualKey);
     }
     xcb_flush(connection);

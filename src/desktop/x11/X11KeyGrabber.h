@@ -58,8 +58,8 @@ private:
     QVector<xcb_keycode_t> KeycodesFor(int virtualKey) const;
     /// The X modifier mask for 1 Alt | 2 Control.
     quint16 MaskFor(int modifiers) const;
-    /// The lock-modifier combinations a grab must cover (none, CapsLock, NumLock, both).
-    QVector<quint16> LockCombinations() const;
+    /// `mask` with each lock-modifier combination a grab must cover (none, CapsLock, NumLock, both).
+    QVector<uint32_t> CombinationsFor(quint16 mask) const;
     /// The registered hotkey a press of `keycode` with modifier `state` (lock modifiers ignored) is.
     bool Match(xcb_keycode_t keycode, quint16 state, int& id, quint32& modifiers) const;
     /// Ungrabs `hotkey`'s keys, except the ones another registered id (other than `id`) still uses.

@@ -106,17 +106,16 @@ void X11WindowSystem::HandleEvent(xcb_generic_event_t* event)
         dragWatcher->HandleEvent(event);
     compositorWatch->HandleEvent(event);
     switch (event->response_type & 0x7f) {
-    case XCB_KEY_PRESS: {
-        int id = 0;
-        quint32 modifiers = 0;
-        if (grabber->HandleKeyPress(reinterpret_cast<xcb_key_press_event_t*>(event), id, modifiers))
-            emit HotkeyMessage(quint32(id), modifiers);
-        break;
-    }
+    case XCB_KEY_PRESS:
     case XCB_GE_GENERIC: {
+        // A core press of a grabbed key, or an XInput 2 one that met a registration's probe grab.
         int id = 0;
         quint32 modifiers = 0;
-        if (grabber->HandleInputKeyPress(reinterpret_cast<xcb_ge_generic_event_t*>(event), id, modifiers))
+        const bool hotkey =
+            (event->response_type & 0x7f) == XCB_KEY_PRESS
+                ? grabber->HandleKeyPress(reinterpret_cast<xcb_key_press_event_t*>(event), id, modifiers)
+                : grabber->HandleInputKeyPress(reinterpret_cast<xcb_ge_generic_event_t*>(event), id, modifiers);
+        if (hotkey)
             emit HotkeyMessage(quint32(id), modifiers);
         break;
     }

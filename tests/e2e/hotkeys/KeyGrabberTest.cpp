@@ -52,20 +52,28 @@ protected:
     }
     xcb_connection_t* Connect() { return xcb_connect(bed.Display().toLatin1().constData(), nullptr); }
 
+    /// `client`'s passive XInput 2 grab of `keycode` with exactly `mask` on the root; the reply lists
+    /// the modifier combinations another client holds already (the grab is kept without them).
+    Reply<xcb_input_xi_passive_grab_device_reply_t> XiGrabKey(xcb_connection_t* client, xcb_keycode_t keycode,
+                                                                uint32_t mask)
+    {
+        const uint32_t keyPress = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS;
+        return Reply<xcb_input_xi_passive_grab_device_reply_t>(xcb_input_xi_passive_grab_device_reply(
+            client,
+            xcb_input_xi_passive_grab_device(client, XCB_CURRENT_TIME, bed.Root(), XCB_NONE, keycode,
+                                             XCB_INPUT_DEVICE_ALL_MASTER, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
+                                             XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 0, &keyPress,
+                                             &mask),
+            nullptr));
+    }
     /// Whether `client` can grab the key with exactly `mask`, through the core protocol and through
     /// XInput 2 (where mutter grabs its shortcuts), and then releases it again.
     bool CanGrab(xcb_connection_t* client, xcb_keysym_t keysym, quint16 mask)
     {
         const xcb_keycode_t keycode = bed.Keycode(keysym);
         free(xcb_input_xi_query_version_reply(client, xcb_input_xi_query_version(client, 2, 2), nullptr));
-        const uint32_t keyPress = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS, modifiers = mask;
-        Reply<xcb_input_xi_passive_grab_device_reply_t> xi(xcb_input_xi_passive_grab_device_reply(
-            client,
-            xcb_input_xi_passive_grab_device(client, XCB_CURRENT_TIME, bed.Root(), XCB_NONE, keycode,
-                                             XCB_INPUT_DEVICE_ALL_MASTER, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
-                                             XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 0, &keyPress,
-                                             &modifiers),
-            nullptr));
+        const uint32_t modifiers = mask;
+        Reply<xcb_input_xi_passive_grab_device_reply_t> xi = XiGrabKey(client, keycode, mask);
         xcb_input_xi_passive_ungrab_device(client, bed.Root(), keycode, XCB_INPUT_DEVICE_ALL_MASTER, 1,
                                            XCB_INPUT_GRAB_TYPE_KEYCODE, &modifiers);
         if (!xi || xi->num_modifiers > 0)
@@ -178,14 +186,7 @@ TEST_F(KeyGrabberTest, APressMeetingTheXInputProbeOfARegistrationStillArrives)
     // holds it there. A press the server handles in that moment goes to that grab, ahead of the
     // core one: held here for as long as the press takes.
     const xcb_keycode_t keypad4 = bed.Keycode(XK_KP_4);
-    const uint32_t ctrlAlt = kCtrlAlt, keyPress = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS;
-    Reply<xcb_input_xi_passive_grab_device_reply_t> probe(xcb_input_xi_passive_grab_device_reply(
-        connection,
-        xcb_input_xi_passive_grab_device(connection, XCB_CURRENT_TIME, bed.Root(), XCB_NONE, keypad4,
-                                         XCB_INPUT_DEVICE_ALL_MASTER, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
-                                         XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 0, &keyPress,
-                                         &ctrlAlt),
-        nullptr));
+    Reply<xcb_input_xi_passive_grab_device_reply_t> probe = XiGrabKey(connection, keypad4, kCtrlAlt);
     ASSERT_TRUE(probe && probe->num_modifiers == 0);
     SetLocks(0);
     Key("ctrl+alt+KP_Left");
@@ -278,18 +279,12 @@ TEST_F(KeyGrabberTest, AKeyAnotherClientHoldsIsRefusedWholeAndTheOthersRegister)
     // The other client holds keypad 5 only with NumLock on, through the core protocol or through
     // XInput 2 (which a core grab does not see); the grabber must not keep the rest.
     const xcb_keycode_t keypad5 = bed.Keycode(XK_KP_5);
-    const uint32_t numLocked = kCtrlAlt | kNumLock, keyPress = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS;
+    const uint32_t numLocked = kCtrlAlt | kNumLock;
     for (const bool xinput2 : {false, true}) {
         SCOPED_TRACE(xinput2 ? "XInput 2 grab" : "core grab");
         if (xinput2) {
             free(xcb_input_xi_query_version_reply(other, xcb_input_xi_query_version(other, 2, 2), nullptr));
-            Reply<xcb_input_xi_passive_grab_device_reply_t> held(xcb_input_xi_passive_grab_device_reply(
-                other,
-                xcb_input_xi_passive_grab_device(other, XCB_CURRENT_TIME, bed.Root(), XCB_NONE, keypad5,
-                                                 XCB_INPUT_DEVICE_ALL_MASTER, 1, 1, XCB_INPUT_GRAB_TYPE_KEYCODE,
-                                                 XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 0,
-                                                 &keyPress, &numLocked),
-                nullptr));
+            Reply<xcb_input_xi_passive_grab_device_reply_t> held = XiGrabKey(other, keypad5, numLocked);
             ASSERT_TRUE(held && held->num_modifiers == 0);
         } else {
             Reply<xcb_generic_error_t> refused(xcb_request_check(
